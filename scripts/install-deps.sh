@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs what Velanto needs to build, run and test on Debian 12.
+set -eu
+PACKAGES="cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
+python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing

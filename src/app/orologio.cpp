@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "orologio.h"
+
+#include "app/informazioni.h"
+#include "app/startup.h"
+#include "app/velantoapp.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/formwindow.h"
+#include "platform/qt/geometry.h"
+#include "platform/qt/keyevents.h"
+#include "platform/qt/labelcontrol.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int ClientWidth = 12030;
+constexpr int ClientHeight = 3525;
+constexpr int TickMilliseconds = 200;
+
+const ControlGeometry Layout[] = {
+    {"Etichetta", 0, {360, 480, 4935, 1575}},   {"Etichetta", 1, {6720, 480, 4935, 1575}},
+    {"Etichetta", 5, {5400, 360, 1215, 495}},   {"Etichetta", 6, {5400, 960, 1215, 255}},
+    {"Etichetta", 4, {5400, 1200, 1215, 735}},  {"Etichetta", 8, {5400, 1920, 1215, 255}},
+    {"Etichetta", 9, {5400, 2160, 1215, 255}},  {"Etichetta", 7, {5280, 2520, 1455, 375}},
+    {"Pulsante", -1, {5400, 2610, 1215, 255}},  {"Etichetta", 2, {720, 2400, 4215, 615}},
+    {"Etichetta", 3, {7080, 2400, 4215, 615}},  {"BarraStato", -1, {0, 3270, 12030, 255}},
+};
+
+// A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
+// access keys Alt+O, Alt+I, Alt+? keep working.
+class NoAltNavigationStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+Orologio::Orologio(VelantoApp &app)
+    : m_app(app),
+      m_engine(app.clock(), app.settings(), *this, app.signalSlots(), app.locale()),
+      m_dispatch(m_CodiciTasti, app.keySides(), app.settings(), m_engine)
+{
+    setObjectName(QStringLiteral("Orologio"));
+    setWindowTitle(QStringLiteral("Velanto 3.0"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/resources/velanto-32.png")));
+    // Every key typed while the window is active reaches the key dispatch.
+    setFocusPolicy(Qt::StrongFocus);
+
+    createControls();
+    createMenus();
+    createStatusBar();
+    applyGeometry(centralWidget(), Layout);
+    m_pulsante->raise();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(TickMilliseconds);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &Orologio::timerTick);
+}
+
+Orologio::~Orologio() = default;
+
+void Orologio::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    for (int i = 0; i < LabelCount; ++i) {
+        auto *label = new LabelControl(client, QStringLiteral("Etichetta"), i);
+        label->setAlignment(Qt::AlignCenter);
+        m_labels[static_cast<std::size_t>(i)] = label;
+        connect(label, &LabelControl::clicked, this, [this](int index) { PremiEtichetta(index); });
+    }
+
+    const QFont faceFont = designFont({"Arial", 72});
+    for (int face = 0; face < 2; ++face) {
+        LabelControl *label = Etichetta(face);
+        label->setCaption(QStringLiteral("0.05.00"));
+        label->setFill(LabelControl::Fill::Opaque);
+        label->setBackColor(face == 0 ? Colors::White : Colors::ButtonFace);
+        label->setForeColor(Colors::Black);
+        label->setBorderStyle(LabelControl::Border::Single);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFont(faceFont);
+        label->setShrinkToFit(true);
+    }
+    Etichetta(0)->setAccessibleDescription(QStringLiteral("Orologio del Bianco"));
+    Etichetta(1)->setAccessibleDescription(QStringLiteral("Orologio del Nero"));
+
+    Etichetta(5)->setCaption(QStringLiteral("0"));
+    Etichetta(5)->setForeColor(Colors::ButtonFace);
+    Etichetta(5)->setFont(designFont({"Courier New", 24, 700}));
+
+    Etichetta(6)->setCaption(QStringLiteral("CONTATORE"));
+    Etichetta(6)->setForeColor(Colors::HighlightText);
+
+    Etichetta(4)->setCaption(QStringLiteral("1"));
+    Etichetta(4)->setForeColor(Colors::White);
+    Etichetta(4)->setFont(designFont({"Courier New", 36, 700}));
+
+    for (int slot : {OptionsSlotLabel, ShortcutsSlotLabel})
+        Etichetta(slot)->setForeColor(Colors::Black);
+
+    Etichetta(7)->setFill(LabelControl::Fill::Opaque);
+    Etichetta(7)->setBackColor(Colors::ButtonFace);
+    Etichetta(7)->setForeColor(Colors::ButtonFace);
+    Etichetta(7)->setBorderStyle(LabelControl::Border::Single);
+
+    m_pulsante = new LabelControl(client, QStringLiteral("Pulsante"));
+    m_pulsante->setCaption(QStringLiteral("GIOCA"));
+    m_pulsante->setAlignment(Qt::AlignCenter);
+    m_pulsante->setForeColor(Colors::Black);
+    m_pulsante->setFont(designFont({"MS Sans Serif", 8.25, 400, false, true}));
+    connect(m_pulsante, &LabelControl::clicked, this, [this] { CambiaPausa(); });
+
+    const QFont sloganFont = designFont({"Bookman Old Style", 24, 600, true});
+    Etichetta(2)->setCaption(QStringLiteral("Velanto ?"));
+    Etichetta(3)->setCaption(QStringLiteral("esattamente !"));
+    for (int i : {2, 3}) {
+        Etichetta(i)->setForeColor(Colors::Orange);
+        Etichetta(i)->setFont(sloganFont);
+    }
+}
+
+void Orologio::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto *style = new NoAltNavigationStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    bar->setFocusPolicy(Qt::NoFocus);
+
+    auto addItem = [this](QMenu *menu, const char *name, const QString &caption,
+                          const QKeySequence &shortcut = {}) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        menu->addAction(action);
+        return action;
+    };
+
+    QMenu *clock = bar->addMenu(QStringLiteral("&Orologio"));
+    clock->setObjectName(QStringLiteral("mnuClock"));
+    clock->menuAction()->setObjectName(QStringLiteral("mnuClock"));
+    connect(addItem(clock, "mnuClockNew", QStringLiteral("Nuovo"), QKeySequence(QStringLiteral("Ctrl+N"))),
+            &QAction::triggered, this, [this] { NuovaPartita(); });
+    m_mnuClockPause = addItem(clock, "mnuClockPause", QStringLiteral("Gioca"),
+                              QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(m_mnuClockPause, &QAction::triggered, this, [this] { CambiaPausa(); });
+    QAction *bar1 = clock->addSeparator();
+    bar1->setObjectName(QStringLiteral("mnuClockBar"));
+    connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,
+            [this] { m_app.closeMainWindow(); });
+
+    QMenu *settings = bar->addMenu(QStringLiteral("&Impostazioni"));
+    settings->setObjectName(QStringLiteral("mnuSettings"));
+    settings->menuAction()->setObjectName(QStringLiteral("mnuSettings"));
+    connect(addItem(settings, "mnuSettingsOptions", QStringLiteral("Opzioni..."),
+                    QKeySequence(QStringLiteral("Ctrl+O"))),
+            &QAction::triggered, this, [this] { m_app.impostazioni().show(); });
+
+    QMenu *help = bar->addMenu(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(help, "mnuHelpShortcuts", QStringLiteral("Scorciatoie...")),
+            &QAction::triggered, this, [this] { m_app.scorciatoie().show(); });
+    connect(addItem(help, "mnuHelpAbout", QStringLiteral("Informazioni su Velanto")),
+            &QAction::triggered, this, [this] { m_app.informazioni().show(); });
+}
+
+void Orologio::createStatusBar()
+{
+    // Placed by the layout table like every other control, inside the client area.
+    m_statusBar = new QStatusBar(centralWidget());
+    m_statusBar->setObjectName(QStringLiteral("BarraStato"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setAutoFillBackground(true);
+    m_statusBar->setPalette(QApplication::palette());
+    m_statusText = new QLabel(m_statusBar);
+    m_statusText->setObjectName(QStringLiteral("SimpleText"));
+    m_statusBar->addWidget(m_statusText, 1);
+    // Until the first status message the bar shows the program's credit line.
+    m_statusText->setText(QStringLiteral("Velanto " VELANTO_VERSION_TEXT));
+    m_statusBar->setAccessibleName(m_statusText->text());
+}
+
+void Orologio::PremiEtichetta(int indice)
+{
+    m_engine.PremiEtichetta(static_cast<std::int16_t>(indice));
+}
+
+void Orologio::CambiaPausa()
+{
+    m_engine.CambiaPausa();
+}
+
+void Orologio::NuovaPartita()
+{
+    m_engine.NuovaPartita();
+}
+
+void Orologio::AggiornaOrologio()
+{
+    m_engine.AggiornaOrologio();
+}
+
+void Orologio::timerTick()
+{
+    AggiornaOrologio();
+}
+
+void Orologio::startTimer()
+{
+    if (m_app.tickSource() == VelantoApp::TickSource::Timer && !m_timer->isActive())
+        m_timer->start();
+}
+
+void Orologio::Load()
+{
+    runStartUp(m_engine, m_app.impostazioni(), m_app.scorciatoie(), m_app.signalSlots(),
+               m_CodiciTasti);
+}
+
+void Orologio::Unload()
+{
+    m_timer->stop();
+    runShutDown(m_app.forms());
+}
+
+void Orologio::keyPress(std::int16_t code)
+{
+    m_dispatch.keyPress(code);
+}
+
+std::string Orologio::slotCaption(int label) const
+{
+    return Etichetta(label)->caption().toStdString();
+}
+
+void Orologio::setSlotCaption(int label, const std::string &text)
+{
+    Etichetta(label)->setCaption(QString::fromStdString(text));
+}
+
+void Orologio::setFaceLeft(int face, int leftTwips)
+{
+    setTwipsLeft(Etichetta(face), leftTwips);
+}
+
+QString Orologio::statusText() const
+{
+    return m_statusText->text();
+}
+
+void Orologio::showForm()
+{
+    FormWindow::show(this);
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool Orologio::isFormVisible() const
+{
+    return isVisible();
+}
+
+void Orologio::dispose()
+{
+    FormWindow::dispose(this);
+}
+
+void Orologio::setFaceText(int face, const std::string &text)
+{
+    Etichetta(face)->setCaption(QString::fromStdString(text));
+}
+
+void Orologio::setFaceBackColor(int face, OleColor color)
+{
+    Etichetta(face)->setBackColor(color);
+}
+
+void Orologio::setFaceForeColor(int face, OleColor color)
+{
+    Etichetta(face)->setForeColor(color);
+}
+
+void Orologio::setMoveNumberText(const std::string &text)
+{
+    Etichetta(4)->setCaption(QString::fromStdString(text));
+}
+
+void Orologio::setRunStopCaption(const std::string &text)
+{
+    m_pulsante->setCaption(QString::fromStdString(text));
+}
+
+void Orologio::setPauseMenuCaption(const std::string &text)
+{
+    m_mnuClockPause->setText(QString::fromStdString(text));
+}
+
+void Orologio::setStatusText(const std::string &text)
+{
+    const QString message = QString::fromStdString(text);
+    m_statusText->setText(message);
+    m_statusBar->setAccessibleName(message);
+}
+
+void Orologio::keyPressEvent(QKeyEvent *event)
+{
+    if (const auto code = keyCode(*event)) {
+        keyPress(*code);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Orologio::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_app.closeMainWindow();
+}
+
+bool Orologio::focusNextPrevChild(bool)
+{
+    // Tab is a table key: it must reach the KeyPress event, not move the focus.
+    return false;
+}

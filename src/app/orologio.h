@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/clockdisplay.h"
+#include "engine/clockengine.h"
+#include "keyboard/codicitasti.h"
+#include "keyboard/keydispatch.h"
+#include "platform/form.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class LabelControl;
+class QAction;
+class QStatusBar;
+class QTimer;
+class VelantoApp;
+
+// The main window: the two faces, the move number, the run/stop button, the menus and
+// the status bar. It owns the clock, the key table and the two signal slots, maps its
+// clicks, keys, menu commands and timer onto the clock's operations, and shows what the
+// clock writes.
+class Orologio : public QMainWindow, public Form, public ClockDisplay
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LabelCount = 10;
+    static constexpr int OptionsSlotLabel = 8;
+    static constexpr int ShortcutsSlotLabel = 9;
+    static constexpr int FaceLeftTwips = 360;
+    static constexpr int FaceRightTwips = 6720;
+
+    explicit Orologio(VelantoApp &app);
+    ~Orologio() override;
+
+    // The clock's operations, as the window's events run them.
+    void PremiEtichetta(int indice);
+    void CambiaPausa();
+    void NuovaPartita();
+    void AggiornaOrologio();
+
+    // The Load and Unload events: start-up and shut-down.
+    void Load();
+    void Unload();
+
+    // The Timer event. The program's timer calls it every 200 ms; the scenario player
+    // calls it on virtual time instead.
+    void timerTick();
+    void startTimer();
+
+    // A key press as the KeyPress event delivers it, by its Windows-1252 code.
+    void keyPress(std::int16_t code);
+
+    LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
+    LabelControl *Pulsante() const { return m_pulsante; }
+    QAction *mnuClockPause() const { return m_mnuClockPause; }
+    QStatusBar *BarraStato() const { return m_statusBar; }
+
+    std::string slotCaption(int label) const;
+    void setSlotCaption(int label, const std::string &text);
+
+    // The Options dialog's OK places a face at the left (360) or the right (6720).
+    void setFaceLeft(int face, int leftTwips);
+
+    QString statusText() const;
+
+    ClockEngine &engine() { return m_engine; }
+    const CodiciTasti &codiciTasti() const { return m_CodiciTasti; }
+
+    // Form
+    void showForm() override;
+    bool isFormVisible() const override;
+    void dispose() override;
+
+    // ClockDisplay
+    void setFaceText(int face, const std::string &text) override;
+    void setFaceBackColor(int face, OleColor color) override;
+    void setFaceForeColor(int face, OleColor color) override;
+    void setMoveNumberText(const std::string &text) override;
+    void setRunStopCaption(const std::string &text) override;
+    void setPauseMenuCaption(const std::string &text) override;
+    void setStatusText(const std::string &text) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createStatusBar();
+
+    VelantoApp &m_app;
+    ClockEngine m_engine;
+    CodiciTasti m_CodiciTasti;
+    KeyDispatch m_dispatch;
+    std::array<LabelControl *, LabelCount> m_labels {};
+    LabelControl *m_pulsante = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    class QLabel *m_statusText = nullptr;
+    QAction *m_mnuClockPause = nullptr;
+    QTimer *m_timer = nullptr;
+};

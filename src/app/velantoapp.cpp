@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "velantoapp.h"
+
+#include "app/informazioni.h"
+#include "app/orologio.h"
+#include "keyboard/scorciatoie.h"
+#include "settings/impostazioni.h"
+
+VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale)
+    : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)),
+      m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
+      m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
+      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
+{
+    m_orologio.setFactory([this] { return std::make_unique<Orologio>(*this); });
+    m_orologio.setLoadHandler([](Orologio &window) { window.Load(); });
+    m_orologio.setUnloadHandler([](Orologio &window) { window.Unload(); });
+    m_impostazioni.setFactory([this] { return std::make_unique<Impostazioni>(*this); });
+    m_scorciatoie.setFactory([this] { return std::make_unique<Scorciatoie>(*this); });
+    m_informazioni.setFactory([this] { return std::make_unique<Informazioni>(*this); });
+}
+
+// Windows still loaded at the end are destroyed without their handlers, dialogs first.
+VelantoApp::~VelantoApp() = default;
+
+void VelantoApp::start()
+{
+    m_orologio.show();
+    m_orologio.get().startTimer();
+}
+
+void VelantoApp::closeMainWindow()
+{
+    m_orologio.unload();
+    if (m_forms.count() == 0)
+        Q_EMIT ended();
+}
+
+FormSlotBase *VelantoApp::window(const std::string &name)
+{
+    for (FormSlotBase *slot : std::initializer_list<FormSlotBase *> {
+             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni}) {
+        if (slot->name() == name)
+            return slot;
+    }
+    return nullptr;
+}
+
+std::string VelantoApp::optionsSlot() const
+{
+    const Orologio *window = m_orologio.ifLoaded();
+    return window ? window->slotCaption(Orologio::OptionsSlotLabel) : std::string();
+}
+
+void VelantoApp::setOptionsSlot(const std::string &text)
+{
+    if (Orologio *window = m_orologio.ifLoaded())
+        window->setSlotCaption(Orologio::OptionsSlotLabel, text);
+}
+
+std::string VelantoApp::shortcutsSlot() const
+{
+    const Orologio *window = m_orologio.ifLoaded();
+    return window ? window->slotCaption(Orologio::ShortcutsSlotLabel) : std::string();
+}
+
+void VelantoApp::setShortcutsSlot(const std::string &text)
+{
+    if (Orologio *window = m_orologio.ifLoaded())
+        window->setSlotCaption(Orologio::ShortcutsSlotLabel, text);
+}

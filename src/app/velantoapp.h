@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "keyboard/keysides.h"
+#include "keyboard/shortcutsform.h"
+#include "platform/formslot.h"
+#include "platform/localeconventions.h"
+#include "platform/signalslots.h"
+#include "settings/optionsform.h"
+#include "settings/settingsmodel.h"
+
+#include <QObject>
+
+#include <string>
+
+class Informazioni;
+class Orologio;
+class SteadyClock;
+
+// The program: its four windows, loaded and unloaded as the clock needs them, and what
+// outlives every window (the stored copies of the two dialogs). The executable and the
+// scenario player each make one; the player passes a virtual clock and drives the ticks.
+class VelantoApp : public QObject, private SignalSlots
+{
+    Q_OBJECT
+
+public:
+    enum class TickSource { Timer, Manual };
+
+    VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale);
+    ~VelantoApp() override;
+
+    // Loads the main window (its Load is the start-up sequence), shows it and starts
+    // its timer.
+    void start();
+
+    // Closes the main window as its close box or "Esci" does: every window is unloaded.
+    void closeMainWindow();
+
+    bool isRunning() const { return m_forms.count() > 0; }
+
+    FormList &forms() { return m_forms; }
+    FormSlotBase *window(const std::string &name);
+
+    FormSlot<Orologio> &orologio() { return m_orologio; }
+    FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
+    FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
+    FormSlot<Informazioni> &informazioni() { return m_informazioni; }
+
+    SettingsModel &settings() { return m_settings; }
+    KeySides &keySides() { return m_keySides; }
+    SignalSlots &signalSlots() { return *this; }
+    const SteadyClock &clock() const { return m_clock; }
+    TickSource tickSource() const { return m_tickSource; }
+    const LocaleConventions &locale() const { return m_locale; }
+
+Q_SIGNALS:
+    // The last window has been unloaded: the program has ended.
+    void ended();
+
+private:
+    // The slots live as captions of the main window's labels.
+    std::string optionsSlot() const override;
+    void setOptionsSlot(const std::string &text) override;
+    std::string shortcutsSlot() const override;
+    void setShortcutsSlot(const std::string &text) override;
+
+    const SteadyClock &m_clock;
+    TickSource m_tickSource;
+    LocaleConventions m_locale;
+    FormList m_forms;
+    FormSlot<Orologio> m_orologio;
+    FormSlot<OptionsForm> m_impostazioni;
+    FormSlot<ShortcutsForm> m_scorciatoie;
+    FormSlot<Informazioni> m_informazioni;
+    SettingsModel m_settings;
+    KeySides m_keySides;
+};

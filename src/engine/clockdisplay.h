@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/olecolor.h"
+
+#include <string>
+
+// The display items of the main window that the engine writes and never reads back:
+// the faces' texts and colours, the move number, the run/stop captions and the status.
+class ClockDisplay
+{
+public:
+    virtual ~ClockDisplay() = default;
+
+    virtual void setFaceText(int face, const std::string &text) = 0;
+    virtual void setFaceBackColor(int face, OleColor color) = 0;
+    virtual void setFaceForeColor(int face, OleColor color) = 0;
+    virtual void setMoveNumberText(const std::string &text) = 0;
+    virtual void setRunStopCaption(const std::string &text) = 0; // `Pulsante`
+    virtual void setPauseMenuCaption(const std::string &text) = 0; // `mnuClockPause`
+    virtual void setStatusText(const std::string &text) = 0;
+};

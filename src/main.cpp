@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/velantoapp.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/systemlocale.h"
+#include "platform/steadyclock.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velanto"));
+    QApplication::setApplicationVersion(QStringLiteral(VELANTO_VERSION_TEXT));
+    QApplication::setDesktopFileName(QStringLiteral("velanto"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/velanto-32.png")));
+    // The program ends when its main window is unloaded, not when the last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutions();
+
+    BootTimeClock clock;
+    VelantoApp velanto(clock, VelantoApp::TickSource::Timer, systemLocaleConventions());
+    QObject::connect(&velanto, &VelantoApp::ended, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    velanto.start();
+    const int status = QApplication::exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}

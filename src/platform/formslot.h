@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "form.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FormSlotBase;
+
+// The list of loaded windows, in the order in which they were loaded. Shut-down walks it
+// from the end; the scenario player reports it as `Forms`.
+class FormList
+{
+public:
+    int count() const { return static_cast<int>(m_loaded.size()); }
+    FormSlotBase *at(int position) const;
+    std::string names() const; // "Orologio Impostazioni Scorciatoie"
+
+private:
+    friend class FormSlotBase;
+    std::vector<FormSlotBase *> m_loaded;
+};
+
+// One window of the program, loaded or not. Loading creates the window hidden, enters it
+// in the list and runs its Load handler; unloading runs its Unload handler, takes it out
+// of the list and disposes of it. The data a window's handlers keep elsewhere (the stored
+// copies) outlive it.
+class FormSlotBase
+{
+public:
+    FormSlotBase(FormList &forms, std::string name);
+    virtual ~FormSlotBase();
+
+    FormSlotBase(const FormSlotBase &) = delete;
+    FormSlotBase &operator=(const FormSlotBase &) = delete;
+
+    const std::string &name() const { return m_name; }
+    bool isLoaded() const { return m_form != nullptr; }
+    bool isVisible() const { return m_form && m_form->isFormVisible(); }
+
+    void load();   // loads hidden when not loaded; nothing when loaded
+    void show();   // loads first when needed, then shows modeless
+    void unload(); // nothing when not loaded
+
+    Form *form() const { return m_form; }
+
+protected:
+    virtual Form *createForm() = 0;
+    virtual void runLoadHandler() = 0;
+    virtual void runUnloadHandler() = 0;
+    virtual void forget() = 0;
+
+private:
+    FormList &m_forms;
+    std::string m_name;
+    Form *m_form = nullptr;
+    bool m_unloading = false;
+};
+
+// A window of type T (a Form with its controls). Every read or write of a control goes
+// through get(), which loads the window hidden first, as any reader in the clock expects.
+template<class T>
+class FormSlot final : public FormSlotBase
+{
+public:
+    using Factory = std::function<std::unique_ptr<T>()>;
+    using Handler = std::function<void(T &)>;
+
+    FormSlot(FormList &forms, std::string name) : FormSlotBase(forms, std::move(name)) { }
+    ~FormSlot() override = default;
+
+    void setFactory(Factory factory) { m_factory = std::move(factory); }
+    void setLoadHandler(Handler handler) { m_onLoad = std::move(handler); }
+    void setUnloadHandler(Handler handler) { m_onUnload = std::move(handler); }
+
+    T &get()
+    {
+        load();
+        return *m_typed;
+    }
+    T *ifLoaded() const { return m_typed; }
+
+protected:
+    Form *createForm() override
+    {
+        m_typed = m_factory().release();
+        return m_typed;
+    }
+    void runLoadHandler() override
+    {
+        if (m_onLoad)
+            m_onLoad(*m_typed);
+    }
+    void runUnloadHandler() override
+    {
+        if (m_onUnload)
+            m_onUnload(*m_typed);
+    }
+    void forget() override { m_typed = nullptr; }
+
+private:
+    Factory m_factory;
+    Handler m_onLoad;
+    Handler m_onUnload;
+    T *m_typed = nullptr;
+};

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFont>
+
+// The windows name the fonts of their design (Arial, Courier New, Bookman Old Style,
+// MS Sans Serif); on Linux the metric-compatible families stand in for them.
+void installFontSubstitutions();
+
+struct FontSpec
+{
+    const char *family;
+    double pointSize;
+    int weight = 400; // 400 regular, 600 semi-bold, 700 bold
+    bool italic = false;
+    bool underline = false;
+};
+
+QFont designFont(const FontSpec &spec);

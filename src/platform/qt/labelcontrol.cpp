@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "labelcontrol.h"
+
+#include "platform/qt/geometry.h"
+#include "platform/qt/systemcolors.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+LabelControl::LabelControl(QWidget *parent, const QString &name, int index)
+    : QLabel(parent), m_index(index)
+{
+    setObjectName(controlName(name, index));
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setLineWidth(1);
+    updatePalette();
+}
+
+void LabelControl::setBackColor(OleColor color)
+{
+    m_backColor = color;
+    updatePalette();
+}
+
+void LabelControl::setForeColor(OleColor color)
+{
+    m_foreColor = color;
+    updatePalette();
+}
+
+void LabelControl::setFill(Fill fill)
+{
+    m_fill = fill;
+    updatePalette();
+}
+
+void LabelControl::setBorderStyle(Border border)
+{
+    m_border = border;
+    setFrameShape(border == Border::Single ? QFrame::Box : QFrame::NoFrame);
+}
+
+void LabelControl::setShrinkToFit(bool shrink)
+{
+    m_shrinkToFit = shrink;
+    update();
+}
+
+void LabelControl::updatePalette()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, resolveColor(m_foreColor));
+    pal.setColor(QPalette::Window, resolveColor(m_backColor));
+    setPalette(pal);
+    setAutoFillBackground(m_fill == Fill::Opaque);
+    update();
+}
+
+void LabelControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked(m_index);
+    QLabel::mouseReleaseEvent(event);
+}
+
+void LabelControl::changeEvent(QEvent *event)
+{
+    // The system colours follow the platform palette when it changes.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        updatePalette();
+    QLabel::changeEvent(event);
+}
+
+void LabelControl::paintEvent(QPaintEvent *event)
+{
+    if (!m_shrinkToFit || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A face's time is never clipped: ten hours or more get a font just small enough.
+    QFont fitted = font();
+    const int available = contentsRect().width() - 2 * margin() - 4;
+    qreal size = fitted.pointSizeF();
+    while (size > 6 && QFontMetrics(fitted).horizontalAdvance(text()) > available) {
+        size -= 1;
+        fitted.setPointSizeF(size);
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(fitted);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect().adjusted(margin(), 0, -margin(), 0), int(alignment()), text());
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The windows are laid out in twips, 1/1440 inch, at 15 twips to a logical pixel;
+// Qt scales logical pixels for high-DPI screens itself.
+constexpr int kTwipsPerPixel = 15;
+
+// Rounds to the nearest pixel, halves away from zero; used on edges, not on widths,
+// so that neighbouring controls do not drift apart.
+constexpr int twipsToPixels(int twips)
+{
+    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
+                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+
+struct TwipsRect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct PixelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+constexpr PixelRect toPixels(const TwipsRect &r)
+{
+    const int x = twipsToPixels(r.left);
+    const int y = twipsToPixels(r.top);
+    return {x, y, twipsToPixels(r.left + r.width) - x, twipsToPixels(r.top + r.height) - y};
+}

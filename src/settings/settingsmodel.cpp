@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settingsmodel.h"
+
+#include "platform/signalslots.h"
+
+#include <cmath>
+#include <string>
+
+SettingsModel::SettingsModel(FormSlot<OptionsForm> &dialog, SignalSlots &slots,
+                             LocaleConventions locale)
+    : m_dialog(dialog), m_slots(slots), m_locale(std::move(locale))
+{
+    m_dialog.setLoadHandler([this](OptionsForm &controls) { Load(controls); });
+    m_dialog.setUnloadHandler([this](OptionsForm &controls) { captureOnFirstClose(controls); });
+}
+
+bool SettingsModel::isOptionSelected(int index)
+{
+    return m_dialog.get().isOptionSelected(index);
+}
+
+std::int16_t SettingsModel::fieldNumber(int index)
+{
+    // A field that is no number in range gives the clock its stored value, never a guess.
+    const auto number = parseFieldNumber(m_dialog.get().fieldText(index), m_locale);
+    return number ? *number : m_ValoriOpzioni[static_cast<std::size_t>(index)];
+}
+
+std::int32_t SettingsModel::secondControlEnd()
+{
+    const std::int16_t firstControlMoves = fieldNumber(2);
+    const auto secondMoves = parseDecimal(m_dialog.get().fieldText(6), m_locale);
+    const double moves = secondMoves ? *secondMoves : m_ValoriOpzioni[6];
+    if (const auto sum = roundToInt16(firstControlMoves + moves))
+        return *sum;
+    // Out of range: the stored values stand for both fields.
+    return std::int32_t {m_ValoriOpzioni[2]} + m_ValoriOpzioni[6];
+}
+
+int SettingsModel::sideFlag()
+{
+    return m_dialog.get().checkValue() != 0 ? 1 : 0;
+}
+
+std::optional<int> SettingsModel::firstInvalidField()
+{
+    OptionsForm &controls = m_dialog.get();
+    for (int i = 0; i < OptionsForm::FieldCount; ++i) {
+        if (!parseFieldNumber(controls.fieldText(i), m_locale))
+            return i;
+    }
+    return std::nullopt;
+}
+
+void SettingsModel::Load(OptionsForm &controls) const
+{
+    for (int i = 0; i < OptionsForm::FieldCount; ++i)
+        controls.setFieldText(i, std::to_string(m_ValoriOpzioni[static_cast<std::size_t>(i)]));
+    controls.setCheckValue(m_ValoriOpzioni[SideSlot] != 0 ? 1 : 0);
+    const int mode = m_ValoriOpzioni[ModeSlot];
+    if (mode >= 0 && mode < OptionsForm::OptionCount)
+        controls.selectOption(mode);
+}
+
+void SettingsModel::storeFieldsAndMode(OptionsForm &controls)
+{
+    // A field that is no number keeps its stored value.
+    for (int i = 0; i < OptionsForm::FieldCount; ++i) {
+        if (const auto number = parseFieldNumber(controls.fieldText(i), m_locale))
+            m_ValoriOpzioni[static_cast<std::size_t>(i)] = *number;
+    }
+    for (int k = 0; k < OptionsForm::OptionCount; ++k) {
+        if (controls.isOptionSelected(k)) {
+            m_ValoriOpzioni[ModeSlot] = static_cast<std::int16_t>(k);
+            break;
+        }
+    }
+}
+
+void SettingsModel::Store(OptionsForm &controls)
+{
+    storeFieldsAndMode(controls);
+    m_ValoriOpzioni[SideSlot] = static_cast<std::int16_t>(controls.checkValue() != 0 ? 1 : 0);
+}
+
+void SettingsModel::captureOnFirstClose(OptionsForm &controls)
+{
+    if (m_slots.optionsSlot() != SlotValue::NotYetClosed)
+        return;
+    m_slots.setOptionsSlot(SlotValue::Closed);
+    // The side flag is not captured: it keeps its stored value.
+    storeFieldsAndMode(controls);
+}
