@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/steadyclock.h"
+
+#include <cstdint>
+
+// A steady clock that moves only when told, in milliseconds; it reads whole seconds like
+// the real one, so a period of less than a second costs a second only when it crosses one.
+class FakeClock final : public SteadyClock
+{
+public:
+    std::int64_t wholeSeconds() const override
+    {
+        return m_milliseconds >= 0 ? m_milliseconds / 1000 : -((-m_milliseconds + 999) / 1000);
+    }
+
+    std::int64_t milliseconds() const { return m_milliseconds; }
+    void setMilliseconds(std::int64_t ms) { m_milliseconds = ms; }
+    void advanceMilliseconds(std::int64_t ms) { m_milliseconds += ms; }
+    void advanceSeconds(std::int64_t s) { m_milliseconds += s * 1000; }
+
+private:
+    std::int64_t m_milliseconds = 0;
+};
