@@ -9,6 +9,7 @@
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
+#include "platform/qt/systemcolors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,12 +29,12 @@ constexpr int ClientHeight = 3525;
 constexpr int TickMilliseconds = 200;
 
 const ControlGeometry Layout[] = {
-    {"Etichetta", 0, {360, 480, 4935, 1575}},   {"Etichetta", 1, {6720, 480, 4935, 1575}},
-    {"Etichetta", 5, {5400, 360, 1215, 495}},   {"Etichetta", 6, {5400, 960, 1215, 255}},
-    {"Etichetta", 4, {5400, 1200, 1215, 735}},  {"Etichetta", 8, {5400, 1920, 1215, 255}},
-    {"Etichetta", 9, {5400, 2160, 1215, 255}},  {"Etichetta", 7, {5280, 2520, 1455, 375}},
-    {"Pulsante", -1, {5400, 2610, 1215, 255}},  {"Etichetta", 2, {720, 2400, 4215, 615}},
-    {"Etichetta", 3, {7080, 2400, 4215, 615}},  {"BarraStato", -1, {0, 3270, 12030, 255}},
+    {"Etichetta", 0, {360, 480, 4935, 1575}},  {"Etichetta", 1, {6720, 480, 4935, 1575}},
+    {"Etichetta", 5, {5400, 360, 1215, 495}},  {"Etichetta", 6, {5400, 960, 1215, 255}},
+    {"Etichetta", 4, {5400, 1200, 1215, 735}}, {"Etichetta", 8, {5400, 1920, 1215, 255}},
+    {"Etichetta", 9, {5400, 2160, 1215, 255}}, {"Etichetta", 7, {5280, 2520, 1455, 375}},
+    {"Pulsante", -1, {5400, 2610, 1215, 255}}, {"Etichetta", 2, {720, 2400, 4215, 615}},
+    {"Etichetta", 3, {7080, 2400, 4215, 615}}, {"BarraStato", -1, {0, 3270, 12030, 255}},
 };
 
 // A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
@@ -53,8 +54,7 @@ public:
 } // namespace
 
 Orologio::Orologio(VelantoApp &app)
-    : m_app(app),
-      m_engine(app.clock(), app.settings(), *this, app.signalSlots(), app.locale()),
+    : m_app(app), m_engine(app.clock(), app.settings(), *this, app.signalSlots(), app.locale()),
       m_dispatch(m_CodiciTasti, app.keySides(), app.settings(), m_engine)
 {
     setObjectName(QStringLiteral("Orologio"));
@@ -168,7 +168,8 @@ void Orologio::createMenus()
     QMenu *clock = bar->addMenu(QStringLiteral("&Orologio"));
     clock->setObjectName(QStringLiteral("mnuClock"));
     clock->menuAction()->setObjectName(QStringLiteral("mnuClock"));
-    connect(addItem(clock, "mnuClockNew", QStringLiteral("Nuovo"), QKeySequence(QStringLiteral("Ctrl+N"))),
+    connect(addItem(clock, "mnuClockNew", QStringLiteral("Nuovo"),
+                    QKeySequence(QStringLiteral("Ctrl+N"))),
             &QAction::triggered, this, [this] { NuovaPartita(); });
     m_mnuClockPause = addItem(clock, "mnuClockPause", QStringLiteral("Gioca"),
                               QKeySequence(QStringLiteral("Ctrl+P")));
@@ -200,8 +201,12 @@ void Orologio::createStatusBar()
     m_statusBar = new QStatusBar(centralWidget());
     m_statusBar->setObjectName(QStringLiteral("BarraStato"));
     m_statusBar->setSizeGripEnabled(false);
+    // The bar keeps the platform's colours, not the black of the window around it.
+    QPalette barPalette = m_statusBar->palette();
+    barPalette.setColor(QPalette::Window, resolveColor(Colors::ButtonFace));
+    barPalette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    m_statusBar->setPalette(barPalette);
     m_statusBar->setAutoFillBackground(true);
-    m_statusBar->setPalette(QApplication::palette());
     m_statusText = new QLabel(m_statusBar);
     m_statusText->setObjectName(QStringLiteral("SimpleText"));
     m_statusBar->addWidget(m_statusText, 1);
@@ -215,25 +220,13 @@ void Orologio::PremiEtichetta(int indice)
     m_engine.PremiEtichetta(static_cast<std::int16_t>(indice));
 }
 
-void Orologio::CambiaPausa()
-{
-    m_engine.CambiaPausa();
-}
+void Orologio::CambiaPausa() { m_engine.CambiaPausa(); }
 
-void Orologio::NuovaPartita()
-{
-    m_engine.NuovaPartita();
-}
+void Orologio::NuovaPartita() { m_engine.NuovaPartita(); }
 
-void Orologio::AggiornaOrologio()
-{
-    m_engine.AggiornaOrologio();
-}
+void Orologio::AggiornaOrologio() { m_engine.AggiornaOrologio(); }
 
-void Orologio::timerTick()
-{
-    AggiornaOrologio();
-}
+void Orologio::timerTick() { AggiornaOrologio(); }
 
 void Orologio::startTimer()
 {
@@ -253,10 +246,7 @@ void Orologio::Unload()
     runShutDown(m_app.forms());
 }
 
-void Orologio::keyPress(std::int16_t code)
-{
-    m_dispatch.keyPress(code);
-}
+void Orologio::keyPress(std::int16_t code) { m_dispatch.keyPress(code); }
 
 std::string Orologio::slotCaption(int label) const
 {
@@ -268,15 +258,9 @@ void Orologio::setSlotCaption(int label, const std::string &text)
     Etichetta(label)->setCaption(QString::fromStdString(text));
 }
 
-void Orologio::setFaceLeft(int face, int leftTwips)
-{
-    setTwipsLeft(Etichetta(face), leftTwips);
-}
+void Orologio::setFaceLeft(int face, int leftTwips) { setTwipsLeft(Etichetta(face), leftTwips); }
 
-QString Orologio::statusText() const
-{
-    return m_statusText->text();
-}
+QString Orologio::statusText() const { return m_statusText->text(); }
 
 void Orologio::showForm()
 {
@@ -284,30 +268,18 @@ void Orologio::showForm()
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool Orologio::isFormVisible() const
-{
-    return isVisible();
-}
+bool Orologio::isFormVisible() const { return isVisible(); }
 
-void Orologio::dispose()
-{
-    FormWindow::dispose(this);
-}
+void Orologio::dispose() { FormWindow::dispose(this); }
 
 void Orologio::setFaceText(int face, const std::string &text)
 {
     Etichetta(face)->setCaption(QString::fromStdString(text));
 }
 
-void Orologio::setFaceBackColor(int face, OleColor color)
-{
-    Etichetta(face)->setBackColor(color);
-}
+void Orologio::setFaceBackColor(int face, OleColor color) { Etichetta(face)->setBackColor(color); }
 
-void Orologio::setFaceForeColor(int face, OleColor color)
-{
-    Etichetta(face)->setForeColor(color);
-}
+void Orologio::setFaceForeColor(int face, OleColor color) { Etichetta(face)->setForeColor(color); }
 
 void Orologio::setMoveNumberText(const std::string &text)
 {

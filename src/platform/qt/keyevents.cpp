@@ -5,8 +5,7 @@
 
 #include <QKeyEvent>
 
-std::optional<std::int16_t> keyCode(int qtKey, Qt::KeyboardModifiers modifiers,
-                                    const QString &text)
+std::optional<std::int16_t> keyCode(int qtKey, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     Q_UNUSED(modifiers);
     switch (qtKey) {

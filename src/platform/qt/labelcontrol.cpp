@@ -48,6 +48,21 @@ void LabelControl::setShrinkToFit(bool shrink)
     update();
 }
 
+QFont LabelControl::fittedFont() const
+{
+    // A face's time is never clipped: ten hours or more get a font just small enough.
+    QFont fitted = font();
+    if (!m_shrinkToFit)
+        return fitted;
+    const int available = contentsRect().width() - 2 * margin() - 4;
+    qreal size = fitted.pointSizeF();
+    while (size > 6 && QFontMetrics(fitted).horizontalAdvance(text()) > available) {
+        size -= 1;
+        fitted.setPointSizeF(size);
+    }
+    return fitted;
+}
+
 void LabelControl::updatePalette()
 {
     QPalette pal = palette();
@@ -79,14 +94,7 @@ void LabelControl::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    // A face's time is never clipped: ten hours or more get a font just small enough.
-    QFont fitted = font();
-    const int available = contentsRect().width() - 2 * margin() - 4;
-    qreal size = fitted.pointSizeF();
-    while (size > 6 && QFontMetrics(fitted).horizontalAdvance(text()) > available) {
-        size -= 1;
-        fitted.setPointSizeF(size);
-    }
+    const QFont fitted = fittedFont();
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(fitted);

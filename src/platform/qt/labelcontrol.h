@@ -36,6 +36,8 @@ public:
 
     // Shrinks the font just enough that the caption fits the width (never grows it).
     void setShrinkToFit(bool shrink);
+    // The font the caption is painted in: the label's own, or a smaller one that fits.
+    QFont fittedFont() const;
 
 Q_SIGNALS:
     void clicked(int index);

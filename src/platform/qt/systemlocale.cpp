@@ -28,7 +28,4 @@ LocaleConventions localeConventions(const QLocale &locale)
     return conventions;
 }
 
-LocaleConventions systemLocaleConventions()
-{
-    return localeConventions(QLocale::system());
-}
+LocaleConventions systemLocaleConventions() { return localeConventions(QLocale::system()); }

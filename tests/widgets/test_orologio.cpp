@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window as a user sees it: its layout, fonts and the key codes it delivers.
+
+#include "app/orologio.h"
+#include "app/velantoapp.h"
+#include "fakeclock.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/geometry.h"
+#include "platform/qt/keyevents.h"
+#include "platform/qt/labelcontrol.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+
+class TestOrologio : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void windowIsFixedWithoutMinimiseOrMaximise();
+    void statusBarShowsCreditLineFirst();
+    void fontsResolveToStandIns_data();
+    void fontsResolveToStandIns();
+    void faceTextNeverClipped_data();
+    void faceTextNeverClipped();
+    void keyCodes_data();
+    void keyCodes();
+    void tabReachesTheDispatch();
+    void menuShortcuts();
+
+private:
+    Orologio &window() { return m_app->orologio().get(); }
+    void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+    FakeClock m_clock;
+    std::unique_ptr<VelantoApp> m_app;
+};
+
+void TestOrologio::init()
+{
+    m_clock.setMilliseconds(0);
+    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Manual,
+                                         LocaleConventions::italian());
+    m_app->start();
+    QApplication::setActiveWindow(&window());
+}
+
+void TestOrologio::cleanup()
+{
+    m_app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestOrologio::layout_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("face 0") << "Etichetta(0)" << QRect(360, 480, 4935, 1575);
+    QTest::newRow("face 1") << "Etichetta(1)" << QRect(6720, 480, 4935, 1575);
+    QTest::newRow("fixed zero") << "Etichetta(5)" << QRect(5400, 360, 1215, 495);
+    QTest::newRow("heading") << "Etichetta(6)" << QRect(5400, 960, 1215, 255);
+    QTest::newRow("move number") << "Etichetta(4)" << QRect(5400, 1200, 1215, 735);
+    QTest::newRow("options slot") << "Etichetta(8)" << QRect(5400, 1920, 1215, 255);
+    QTest::newRow("shortcuts slot") << "Etichetta(9)" << QRect(5400, 2160, 1215, 255);
+    QTest::newRow("button frame") << "Etichetta(7)" << QRect(5280, 2520, 1455, 375);
+    QTest::newRow("button") << "Pulsante" << QRect(5400, 2610, 1215, 255);
+    QTest::newRow("slogan left") << "Etichetta(2)" << QRect(720, 2400, 4215, 615);
+    QTest::newRow("slogan right") << "Etichetta(3)" << QRect(7080, 2400, 4215, 615);
+    QTest::newRow("status bar") << "BarraStato" << QRect(0, 3270, 12030, 255);
+}
+
+void TestOrologio::layout()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, twips);
+    auto *widget = window().findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    const TwipsRect stored = twipsGeometry(widget);
+    QCOMPARE(QRect(stored.left, stored.top, stored.width, stored.height), twips);
+    // 15 twips to a pixel, edges rounded: the face stands at 24, 32 and is 329 x 105.
+    const QRect px(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    QCOMPARE(widget->geometry(), px);
+}
+
+void TestOrologio::windowIsFixedWithoutMinimiseOrMaximise()
+{
+    Orologio &w = window();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Velanto 3.0"));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(w.centralWidget()->size(), QSize(802, 235));
+}
+
+void TestOrologio::statusBarShowsCreditLineFirst()
+{
+    QCOMPARE(window().statusText(), QStringLiteral("Velanto 3.0 Beta Version 4"));
+    QTest::keyClick(&window(), Qt::Key_Space, Qt::NoModifier);
+    QCOMPARE(window().statusText(), QStringLiteral("Orologio: in moto"));
+    // A screen reader reads the bar's message as its name.
+    QCOMPARE(window().BarraStato()->accessibleName(), QStringLiteral("Orologio: in moto"));
+}
+
+void TestOrologio::fontsResolveToStandIns_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Arial face") << "Etichetta(0)"
+                                << "Liberation Sans";
+    QTest::newRow("Courier New move number") << "Etichetta(4)"
+                                             << "Liberation Mono";
+    QTest::newRow("Bookman slogan") << "Etichetta(2)"
+                                    << "URW Bookman";
+    QTest::newRow("MS Sans Serif button") << "Pulsante"
+                                          << "Liberation Sans";
+}
+
+void TestOrologio::fontsResolveToStandIns()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, family);
+    auto *label = window().findChild<LabelControl *>(control);
+    QVERIFY(label);
+    // fontconfig may add the foundry, as in "URW Bookman [urw]".
+    const QString resolved = QFontInfo(label->font()).family();
+    QVERIFY2(resolved.startsWith(family), qPrintable(resolved));
+    // Every fixed text fits its label.
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->caption()) <= label->width());
+}
+
+void TestOrologio::faceTextNeverClipped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("five minutes") << "0.05.00";
+    QTest::newRow("nine hours") << "9.59.59";
+    QTest::newRow("ten hours") << "10.00.00";
+    QTest::newRow("a day and more") << "25.00.00";
+    QTest::newRow("the most a field gives") << "32767.00.00";
+}
+
+void TestOrologio::faceTextNeverClipped()
+{
+    QFETCH(QString, text);
+    LabelControl *face = window().Etichetta(0);
+    face->setCaption(text);
+    const QFont fitted = face->fittedFont();
+    QVERIFY(QFontMetrics(fitted).horizontalAdvance(text) <= face->contentsRect().width());
+    // The design size stays wherever it fits.
+    if (text.size() <= 7)
+        QCOMPARE(fitted.pointSizeF(), face->font().pointSizeF());
+}
+
+void TestOrologio::keyCodes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code"); // -1: no key press
+    const int none = Qt::NoModifier;
+    QTest::newRow("a") << int(Qt::Key_A) << none << "a" << 97;
+    QTest::newRow("Shift+a") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A" << 65;
+    QTest::newRow("Caps Lock a") << int(Qt::Key_A) << none << "A" << 65;
+    QTest::newRow("Ctrl+a") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << 1;
+    QTest::newRow("à") << int(Qt::Key_Agrave) << none << "à" << 224;
+    QTest::newRow("ì") << int(Qt::Key_Igrave) << none << "ì" << 236;
+    QTest::newRow("Shift+ò gives ç")
+        << int(Qt::Key_Ccedilla) << int(Qt::ShiftModifier) << "ç" << 231;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << 9;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;
+    QTest::newRow("keypad 7") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << 55;
+    QTest::newRow("euro is 128, not Latin-1") << int(Qt::Key_unknown) << none << "€" << 128;
+    QTest::newRow("right single quote") << int(Qt::Key_unknown) << none << "\u2019" << 146;
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("arrow") << int(Qt::Key_Left) << none << "" << -1;
+    QTest::newRow("a character outside the code page") << int(Qt::Key_unknown) << none << "ā" << -1;
+}
+
+void TestOrologio::keyCodes()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    const auto found = keyCode(event);
+    QCOMPARE(found ? int(*found) : -1, code);
+}
+
+void TestOrologio::sendKey(int key, const QString &text, Qt::KeyboardModifiers mods)
+{
+    QTest::sendKeyEvent(QTest::Press, &window(), Qt::Key(key), text, mods);
+    QTest::sendKeyEvent(QTest::Release, &window(), Qt::Key(key), text, mods);
+}
+
+void TestOrologio::tabReachesTheDispatch()
+{
+    // Tab moves no focus in the main window: it is White's key and ends White's move.
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    m_clock.advanceSeconds(3);
+    sendKey(Qt::Key_Tab, QStringLiteral("\t"));
+    QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
+    QCOMPARE(window().Etichetta(0)->caption(), QStringLiteral("0.04.57"));
+    sendKey(Qt::Key_Return, QStringLiteral("\r"));
+    QCOMPARE(window().statusText(), QStringLiteral("Mossa al Bianco"));
+    QCOMPARE(window().Etichetta(4)->caption(), QStringLiteral("2"));
+}
+
+void TestOrologio::menuShortcuts()
+{
+    QTest::keyClick(&window(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(window().Pulsante()->caption(), QStringLiteral("STOP"));
+    QCOMPARE(window().mnuClockPause()->text(), QStringLiteral("Stop"));
+    QTest::keyClick(&window(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(window().statusText(), QStringLiteral("Nuova partita rapid / blitz"));
+    QCOMPARE(window().Pulsante()->caption(), QStringLiteral("GIOCA"));
+    QTest::keyClick(&window(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(m_app->impostazioni().isVisible());
+}
+
+QTEST_MAIN(TestOrologio)
+#include "test_orologio.moc"
