@@ -220,13 +220,25 @@ void Orologio::PremiEtichetta(int indice)
     m_engine.PremiEtichetta(static_cast<std::int16_t>(indice));
 }
 
-void Orologio::CambiaPausa() { m_engine.CambiaPausa(); }
+void Orologio::CambiaPausa()
+{
+    m_engine.CambiaPausa();
+}
 
-void Orologio::NuovaPartita() { m_engine.NuovaPartita(); }
+void Orologio::NuovaPartita()
+{
+    m_engine.NuovaPartita();
+}
 
-void Orologio::AggiornaOrologio() { m_engine.AggiornaOrologio(); }
+void Orologio::AggiornaOrologio()
+{
+    m_engine.AggiornaOrologio();
+}
 
-void Orologio::timerTick() { AggiornaOrologio(); }
+void Orologio::timerTick()
+{
+    AggiornaOrologio();
+}
 
 void Orologio::startTimer()
 {
@@ -246,7 +258,10 @@ void Orologio::Unload()
     runShutDown(m_app.forms());
 }
 
-void Orologio::keyPress(std::int16_t code) { m_dispatch.keyPress(code); }
+void Orologio::keyPress(std::int16_t code)
+{
+    m_dispatch.keyPress(code);
+}
 
 std::string Orologio::slotCaption(int label) const
 {
@@ -258,9 +273,15 @@ void Orologio::setSlotCaption(int label, const std::string &text)
     Etichetta(label)->setCaption(QString::fromStdString(text));
 }
 
-void Orologio::setFaceLeft(int face, int leftTwips) { setTwipsLeft(Etichetta(face), leftTwips); }
+void Orologio::setFaceLeft(int face, int leftTwips)
+{
+    setTwipsLeft(Etichetta(face), leftTwips);
+}
 
-QString Orologio::statusText() const { return m_statusText->text(); }
+QString Orologio::statusText() const
+{
+    return m_statusText->text();
+}
 
 void Orologio::showForm()
 {
@@ -268,18 +289,30 @@ void Orologio::showForm()
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool Orologio::isFormVisible() const { return isVisible(); }
+bool Orologio::isFormVisible() const
+{
+    return isVisible();
+}
 
-void Orologio::dispose() { FormWindow::dispose(this); }
+void Orologio::dispose()
+{
+    FormWindow::dispose(this);
+}
 
 void Orologio::setFaceText(int face, const std::string &text)
 {
     Etichetta(face)->setCaption(QString::fromStdString(text));
 }
 
-void Orologio::setFaceBackColor(int face, OleColor color) { Etichetta(face)->setBackColor(color); }
+void Orologio::setFaceBackColor(int face, OleColor color)
+{
+    Etichetta(face)->setBackColor(color);
+}
 
-void Orologio::setFaceForeColor(int face, OleColor color) { Etichetta(face)->setForeColor(color); }
+void Orologio::setFaceForeColor(int face, OleColor color)
+{
+    Etichetta(face)->setForeColor(color);
+}
 
 void Orologio::setMoveNumberText(const std::string &text)
 {

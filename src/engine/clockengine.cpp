@@ -13,8 +13,8 @@ constexpr std::int16_t RunStopLabel = 7;
 constexpr std::int16_t HighestMoveNumber = 32767;
 } // namespace
 
-ClockEngine::ClockEngine(const SteadyClock &clock, TimeControl &settings,
-                         ClockDisplay &display, SignalSlots &slots, LocaleConventions locale)
+ClockEngine::ClockEngine(const SteadyClock &clock, TimeControl &settings, ClockDisplay &display,
+                         SignalSlots &slots, LocaleConventions locale)
     : m_clock(clock), m_settings(settings), m_display(display), m_slots(slots),
       m_locale(std::move(locale))
 {
@@ -82,13 +82,13 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
         if (n <= a)
             moverTime += fromSeconds(m_settings.fieldNumber(3));
         if (n == a)
-            moverTime += fromHoursMinutesSeconds(m_settings.fieldNumber(4),
-                                                 m_settings.fieldNumber(5), 0);
+            moverTime
+                += fromHoursMinutesSeconds(m_settings.fieldNumber(4), m_settings.fieldNumber(5), 0);
         if (n > a && n <= b)
             moverTime += fromSeconds(m_settings.fieldNumber(7));
         if (n == b)
-            moverTime += fromHoursMinutesSeconds(m_settings.fieldNumber(8),
-                                                 m_settings.fieldNumber(9), 0);
+            moverTime
+                += fromHoursMinutesSeconds(m_settings.fieldNumber(8), m_settings.fieldNumber(9), 0);
         if (n > b)
             moverTime += fromSeconds(m_settings.fieldNumber(10));
     } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {

@@ -41,8 +41,8 @@ public:
     bool isLoaded() const { return m_form != nullptr; }
     bool isVisible() const { return m_form && m_form->isFormVisible(); }
 
-    void load();   // loads hidden when not loaded; nothing when loaded
-    void show();   // loads first when needed, then shows modeless
+    void load(); // loads hidden when not loaded; nothing when loaded
+    void show(); // loads first when needed, then shows modeless
     void unload(); // nothing when not loaded
 
     Form *form() const { return m_form; }

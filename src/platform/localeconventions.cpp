@@ -25,8 +25,8 @@ std::string timeText(TimeValue value, const LocaleConventions &locale)
     const std::int64_t hours = total / 3600;
     const std::int64_t minutes = total / 60 % 60;
     const std::int64_t seconds = total % 60;
-    return std::to_string(hours) + locale.timeSeparator + twoDigits(minutes)
-        + locale.timeSeparator + twoDigits(seconds);
+    return std::to_string(hours) + locale.timeSeparator + twoDigits(minutes) + locale.timeSeparator
+        + twoDigits(seconds);
 }
 
 static bool isBlank(char c)
@@ -88,8 +88,7 @@ std::optional<std::int16_t> roundToInt16(double value)
     return static_cast<std::int16_t>(rounded);
 }
 
-std::optional<std::int16_t> parseFieldNumber(std::string_view text,
-                                             const LocaleConventions &locale)
+std::optional<std::int16_t> parseFieldNumber(std::string_view text, const LocaleConventions &locale)
 {
     const auto value = parseDecimal(text, locale);
     if (!value)

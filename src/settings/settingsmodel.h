@@ -23,8 +23,7 @@ public:
     static constexpr int SideSlot = 16;
     using StoredCopy = std::array<std::int16_t, 17>;
 
-    SettingsModel(FormSlot<OptionsForm> &dialog, SignalSlots &slots,
-                  LocaleConventions locale);
+    SettingsModel(FormSlot<OptionsForm> &dialog, SignalSlots &slots, LocaleConventions locale);
 
     // TimeControl, read live from the dialog's controls.
     bool isOptionSelected(int index) override;

@@ -28,4 +28,7 @@ LocaleConventions localeConventions(const QLocale &locale)
     return conventions;
 }
 
-LocaleConventions systemLocaleConventions() { return localeConventions(QLocale::system()); }
+LocaleConventions systemLocaleConventions()
+{
+    return localeConventions(QLocale::system());
+}
