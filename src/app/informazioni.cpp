@@ -2,14 +2,86 @@
 #include "informazioni.h"
 
 #include "app/velantoapp.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/geometry.h"
+#include "platform/qt/labelcontrol.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int ClientWidth = 4575;
+constexpr int ClientHeight = 3975;
+
+const ControlGeometry Layout[] = {
+    {"Etichetta", 0, {480, 120, 3615, 495}},
+    {"Etichetta", 1, {240, 840, 4095, 1215}},
+    {"Etichetta", 2, {240, 2160, 4095, 975}},
+    {"Command1", -1, {1560, 3360, 1455, 375}},
+};
+
+// Each phrase on a line of its own.
+const char *const Credits = "  Velanto " VELANTO_VERSION_TEXT "\n"
+                            "Velanto è stato ideato, programmato e compilato da Teodoro "
+                            "Valmassoi per il Circolo Scacchistico Cavallo d'Argento.\n"
+                            "Puoi usare e copiare Velanto liberamente e gratis; è fornito "
+                            "così com'è, senza alcuna garanzia.";
+
+const char *const History = "  Storia di Velanto:\n"
+                            "14 - 06 - 2008 => versione definitiva di Velanto 2.0\n"
+                            "03 - 09 - 2009 => creazione della nuova veste grafica\n"
+                            "25 - 09 - 2009 => ultime modifiche, debug e compilazione\n"
+                            "di Velanto " VELANTO_VERSION_TEXT;
+
+} // namespace
 
 Informazioni::Informazioni(VelantoApp &)
 {
     setObjectName(QStringLiteral("Informazioni"));
     setWindowTitle(QStringLiteral("Informazioni su Velanto 3.0"));
+    // The toolkit's ordinary window: sizable, with minimise and maximise buttons. The
+    // controls keep their places when it is resized.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+
+    createControls();
+    applyGeometry(this, Layout);
+    resize(sizeHint());
+    m_command1->setFocus();
+}
+
+void Informazioni::createControls()
+{
+    for (int i = 0; i < LabelCount; ++i) {
+        auto *label = new LabelControl(this, QStringLiteral("Etichetta"), i);
+        label->setTextFormat(Qt::PlainText);
+        label->setForeColor(Colors::Black);
+        m_labels[static_cast<std::size_t>(i)] = label;
+    }
+
+    Etichetta(0)->setCaption(QStringLiteral("Velanto 3.0"));
+    Etichetta(0)->setForeColor(Colors::DarkRed);
+    Etichetta(0)->setFont(designFont({"Bookman Old Style", 20.25, 600, true, true}));
+    Etichetta(0)->setAlignment(Qt::AlignCenter);
+
+    Etichetta(1)->setCaption(QString::fromUtf8(Credits));
+    Etichetta(2)->setCaption(QString::fromUtf8(History));
+    for (int i : {1, 2}) {
+        Etichetta(i)->setWordWrap(true);
+        Etichetta(i)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    m_command1 = new QPushButton(QStringLiteral("OK"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    connect(m_command1, &QPushButton::clicked, this, &Informazioni::Command1Click);
+}
+
+void Informazioni::Command1Click()
+{
+    requestUnload();
 }
 
 void Informazioni::showForm()
@@ -25,6 +97,11 @@ bool Informazioni::isFormVisible() const
 void Informazioni::dispose()
 {
     FormWindow::dispose(this);
+}
+
+QSize Informazioni::sizeHint() const
+{
+    return {twipsToPixels(ClientWidth), twipsToPixels(ClientHeight)};
 }
 
 void Informazioni::closeEvent(QCloseEvent *event)

@@ -5,20 +5,42 @@
 
 #include <QWidget>
 
+#include <array>
+
+class LabelControl;
+class QPushButton;
 class VelantoApp;
 
-// The About dialog: the program's name and version, its credits, terms and history.
+// The About dialog: the program's name and version, who made it and for whom, the terms
+// of use and the version history. It holds no state; each showing builds it anew.
 class Informazioni : public QWidget, public Form
 {
     Q_OBJECT
 
 public:
+    static constexpr int LabelCount = 3;
+
     explicit Informazioni(VelantoApp &app);
 
+    // The Click event of the OK button.
+    void Command1Click();
+
+    LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
+    QPushButton *Command1() const { return m_command1; }
+
+    // Form
     void showForm() override;
     bool isFormVisible() const override;
     void dispose() override;
 
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+
+    std::array<LabelControl *, LabelCount> m_labels {};
+    QPushButton *m_command1 = nullptr;
 };

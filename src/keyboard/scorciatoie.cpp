@@ -1,38 +1,234 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorciatoie.h"
 
+#include "app/orologio.h"
 #include "app/velantoapp.h"
+#include "keyboard/keysides.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
+#include "platform/qt/systemcolors.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int ClientWidth = 5895;
+constexpr int ClientHeight = 4455;
+
+constexpr int KeySize = 375;
+// Keys stand 360 apart, so the borders of neighbours overlap by one pixel.
+constexpr int KeyPitch = 360;
+
+constexpr int OtherControls = 6;
+
+// The whole window in one table: the texts, selectors and buttons, then the keyboard row
+// by row. The rows are drawn from their first key's left edge and the pitch, with the
+// wide keys at either end given on their own.
+constexpr auto Layout = [] {
+    std::array<ControlGeometry, OtherControls + ShortcutsForm::KeyCount> table {};
+    std::size_t n = 0;
+    auto add = [&](const char *name, int index, TwipsRect rect) {
+        table[n++] = {name, index, rect};
+    };
+    auto key = [&](int index, int left, int top, int width = KeySize, int height = KeySize) {
+        add("Tasto", index, {left, top, width, height});
+    };
+    auto run = [&](int first, int last, int left, int top) {
+        for (int i = first; i <= last; ++i)
+            key(i, left + KeyPitch * (i - first), top);
+    };
+
+    add("Etichetta", 0, {360, 240, 5175, 495});
+    add("Etichetta", 1, {360, 2880, 3375, 615});
+    add("Colore", 0, {4080, 2880, 1575, 375});
+    add("Colore", 1, {4080, 3360, 1575, 375});
+    add("Pulsante", 0, {1440, 3960, 1455, 375});
+    add("Pulsante", 1, {3000, 3960, 1455, 375});
+
+    // The digits row: backslash, 1 to ì, backspace.
+    key(0, 240, 840, 255);
+    run(1, 12, 480, 840);
+    key(13, 4800, 840, 855);
+    // Tab, Q to +, and Enter, which reaches down beside the next row.
+    key(14, 240, 1200, 495);
+    run(15, 26, 720, 1200);
+    key(27, 5040, 1200, 615, 735);
+    // Caps Lock (blank), A to ù.
+    key(51, 240, 1560, 615);
+    run(28, 39, 840, 1560);
+    // Shift (blank), < to -, right Shift (blank).
+    key(52, 240, 1920, 735);
+    run(40, 50, 960, 1920);
+    key(53, 4920, 1920, 735);
+    // The bottom row: blanks on either side of the space bar "PAUSA".
+    key(54, 240, 2280, 615);
+    run(55, 56, 840, 2280);
+    key(57, 1560, 2280, 2415);
+    run(58, 60, 3960, 2280);
+    key(61, 5040, 2280, 615);
+    return table;
+}();
+
+// clang-format off
+const char *const KeyCaptions[ShortcutsForm::KeyCount] = {
+    "\\", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "'", "ì", "<-", // 0-13
+    ">|", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "è", "+", "en", // 14-27
+    "A", "S", "D", "F", "G", "H", "J", "K", "L", "ò", "à", "ù",             // 28-39
+    "<", "Z", "X", "C", "V", "B", "N", "M", ",", ".", "-",                  // 40-50
+    "", "", "", "", "", "", "PAUSA", "", "", "", "",                        // 51-61
+};
+// clang-format on
+
+constexpr int PausaKey = 57;
+
+const char *const StatusText = "È stata modificata l'assegnazione dei colori ai tasti";
+
+} // namespace
 
 Scorciatoie::Scorciatoie(VelantoApp &app) : m_app(app)
 {
     setObjectName(QStringLiteral("Scorciatoie"));
     setWindowTitle(QStringLiteral("Scorciatoie"));
-    for (int i = 0; i < KeyCount; ++i)
-        m_keys[static_cast<std::size_t>(i)] = new LabelControl(this, QStringLiteral("Tasto"), i);
-    for (int i = 0; i < 2; ++i)
-        m_selectors[static_cast<std::size_t>(i)] = new LabelControl(this, QStringLiteral("Colore"), i);
+    // A fixed border with the close box only: no minimise, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, resolveColor(Colors::ButtonFace));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    createControls();
+    createKeys();
+    applyGeometry(this, Layout);
+    setFixedClientSize(this, ClientWidth, ClientHeight);
+
+    // Only the two buttons take the focus, OK first.
+    setTabOrder(Pulsante(0), Pulsante(1));
+    Pulsante(0)->setFocus();
+}
+
+void Scorciatoie::createControls()
+{
+    static const char *const texts[] = {
+        "Scegli i tasti per il gioco veloce (se è selezionata l'opzione 'Orologio alla "
+        "sinistra del Nero' in 'Impostazioni\\Opzioni', il colore dei tasti è invertito):",
+        "Per cambiare l'assegnazione dei colori ai tasti: seleziona 'Bianco' o 'Nero' e "
+        "clicca sul tasto di cui vuoi modificare il colore.",
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto *label = new LabelControl(this, QStringLiteral("Etichetta"), i);
+        label->setTextFormat(Qt::PlainText);
+        label->setCaption(QString::fromUtf8(texts[i]));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_labels[static_cast<std::size_t>(i)] = label;
+    }
+
+    const QFont selectorFont = designFont({"Courier New", 15.75, 700, true});
+    const char *const selectorCaptions[] = {"BIANCO", "NERO"};
+    const OleColor selectorColors[] = {Colors::Yellow, Colors::Red};
+    for (int i = 0; i < SelectorCount; ++i) {
+        auto *selector = new LabelControl(this, QStringLiteral("Colore"), i);
+        selector->setTextFormat(Qt::PlainText);
+        selector->setCaption(QString::fromLatin1(selectorCaptions[i]));
+        selector->setFill(LabelControl::Fill::Opaque);
+        selector->setBackColor(selectorColors[i]);
+        selector->setForeColor(Colors::Black);
+        selector->setAlignment(Qt::AlignCenter);
+        selector->setFont(selectorFont);
+        m_selectors[static_cast<std::size_t>(i)] = selector;
+        connect(selector, &LabelControl::clicked, this, [this](int index) { ColoreClick(index); });
+    }
+    // The yellow selector comes up selected.
+    Colore(0)->setBorderStyle(LabelControl::Border::Single);
+    Colore(1)->setBorderStyle(LabelControl::Border::None);
+
+    const char *const buttonCaptions[] = {"OK", "Annulla"};
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto *button = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
+        button->setObjectName(controlName(QStringLiteral("Pulsante"), i));
+        // Neither button answers Enter or Escape on its own.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        m_buttons[static_cast<std::size_t>(i)] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { PulsanteClick(i); });
+    }
+}
+
+void Scorciatoie::createKeys()
+{
+    const QFont keyFont = designFont({"Courier New", 15.75, 700, true});
+    for (int i = 0; i < KeyCount; ++i) {
+        auto *key = new LabelControl(this, QStringLiteral("Tasto"), i);
+        key->setTextFormat(Qt::PlainText);
+        key->setCaption(QString::fromUtf8(KeyCaptions[i]));
+        key->setFill(LabelControl::Fill::Opaque);
+        key->setBorderStyle(LabelControl::Border::Single);
+        key->setAlignment(Qt::AlignCenter);
+        key->setFont(keyFont);
+        key->setForeColor(Colors::Black);
+        if (i < KeySides::Count)
+            key->setBackColor(KeySides::defaultSide(i));
+        else if (i == PausaKey)
+            key->setBackColor(Colors::Green);
+        else
+            key->setBackColor(Colors::ButtonFace);
+        m_keys[static_cast<std::size_t>(i)] = key;
+        connect(key, &LabelControl::clicked, this, [this](int index) { TastoClick(index); });
+    }
+}
+
+void Scorciatoie::ColoreClick(int index)
+{
+    if (index < 0 || index >= SelectorCount)
+        return;
+    Colore(index)->setBorderStyle(LabelControl::Border::Single);
+    Colore(1 - index)->setBorderStyle(LabelControl::Border::None);
+}
+
+void Scorciatoie::TastoClick(int index)
+{
+    // The blank keys and "PAUSA" have no side.
+    if (index < 0 || index >= KeySides::Count)
+        return;
+    if (Colore(0)->borderStyle() == LabelControl::Border::Single)
+        Tasto(index)->setBackColor(Colors::Yellow);
+    if (Colore(1)->borderStyle() == LabelControl::Border::Single)
+        Tasto(index)->setBackColor(Colors::Red);
+}
+
+void Scorciatoie::PulsanteClick(int index)
+{
+    // The unload disposes of this window; what follows reaches only the program.
+    VelantoApp &app = m_app;
+    if (index == 0)
+        app.keySides().Store(*this);
+    requestUnload();
+    app.orologio().get().setStatusText(StatusText);
 }
 
 OleColor Scorciatoie::keyBackColor(int index) const
 {
-    return m_keys[static_cast<std::size_t>(index)]->backColor();
+    return Tasto(index)->backColor();
 }
 
 void Scorciatoie::setKeyBackColor(int index, OleColor color)
 {
-    m_keys[static_cast<std::size_t>(index)]->setBackColor(color);
+    Tasto(index)->setBackColor(color);
 }
 
 std::string Scorciatoie::selectorCaption(int index) const
 {
-    return m_selectors[static_cast<std::size_t>(index)]->caption().toStdString();
+    return Colore(index)->caption().toStdString();
 }
 
 void Scorciatoie::setSelectorCaption(int index, const std::string &caption)
 {
-    m_selectors[static_cast<std::size_t>(index)]->setCaption(QString::fromStdString(caption));
+    Colore(index)->setCaption(QString::fromStdString(caption));
 }
 
 void Scorciatoie::showForm()
@@ -48,4 +244,16 @@ bool Scorciatoie::isFormVisible() const
 void Scorciatoie::dispose()
 {
     FormWindow::dispose(this);
+}
+
+QSize Scorciatoie::sizeHint() const
+{
+    return {twipsToPixels(ClientWidth), twipsToPixels(ClientHeight)};
+}
+
+void Scorciatoie::closeEvent(QCloseEvent *event)
+{
+    // The close box only unloads: the Unload event's capture, no store, no status text.
+    event->accept();
+    requestUnload();
 }
