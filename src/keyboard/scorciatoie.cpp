@@ -10,8 +10,12 @@
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+
+#include <algorithm>
+#include <span>
 
 namespace {
 
@@ -84,7 +88,26 @@ const char *const KeyCaptions[ShortcutsForm::KeyCount] = {
 
 constexpr int PausaKey = 57;
 
+constexpr int EnterKey = 27;
+
 const char *const StatusText = "È stata modificata l'assegnazione dei colori ai tasti";
+
+// The two texts are long for their labels: they keep the default font, made just small
+// enough that every line of both shows, at the same size for both.
+QFont fittedTextFont(std::span<LabelControl *const> labels)
+{
+    QFont font = QApplication::font();
+    constexpr qreal Smallest = 6;
+    auto fits = [&font](const LabelControl *label) {
+        const QRect room = label->contentsRect();
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, room.width(), 10 * room.height()), Qt::TextWordWrap, label->text());
+        return needed.height() <= room.height() && needed.width() <= room.width();
+    };
+    while (font.pointSizeF() > Smallest && !std::all_of(labels.begin(), labels.end(), fits))
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
 
 } // namespace
 
@@ -104,6 +127,9 @@ Scorciatoie::Scorciatoie(VelantoApp &app) : m_app(app)
     createKeys();
     applyGeometry(this, Layout);
     setFixedClientSize(this, ClientWidth, ClientHeight);
+    const QFont textFont = fittedTextFont(m_labels);
+    for (LabelControl *label : m_labels)
+        label->setFont(textFont);
 
     // Only the two buttons take the focus, OK first.
     setTabOrder(Pulsante(0), Pulsante(1));
@@ -177,6 +203,10 @@ void Scorciatoie::createKeys()
             key->setBackColor(Colors::Green);
         else
             key->setBackColor(Colors::ButtonFace);
+        // The tall Enter key carries its caption in the upper row, clear of the "ù" that
+        // overlaps its lower part.
+        if (i == EnterKey)
+            key->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_keys[static_cast<std::size_t>(i)] = key;
         connect(key, &LabelControl::clicked, this, [this](int index) { TastoClick(index); });
     }
