@@ -36,6 +36,31 @@ const char *const History = "  Storia di Velanto:\n"
                             "25 - 09 - 2009 => ultime modifiche, debug e compilazione\n"
                             "di Velanto " VELANTO_VERSION_TEXT;
 
+// The default font, made just small enough that both texts show whole and no line of the
+// history has to break.
+QFont fittedTextFont(const LabelControl *credits, const LabelControl *history)
+{
+    QFont font = QApplication::font();
+    constexpr qreal Smallest = 6;
+    auto fits = [&font](const LabelControl *label, bool wrap) {
+        const QFontMetrics metrics(font);
+        const QRect room = label->contentsRect();
+        if (!wrap) {
+            const QStringList lines = label->text().split(QLatin1Char('\n'));
+            for (const QString &line : lines) {
+                if (metrics.horizontalAdvance(line) > room.width())
+                    return false;
+            }
+        }
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10 * room.height()),
+                                                  Qt::TextWordWrap, label->text());
+        return needed.height() <= room.height();
+    };
+    while (font.pointSizeF() > Smallest && !(fits(credits, true) && fits(history, false)))
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 } // namespace
 
 Informazioni::Informazioni(VelantoApp &)
@@ -49,6 +74,9 @@ Informazioni::Informazioni(VelantoApp &)
 
     createControls();
     applyGeometry(this, Layout);
+    const QFont textFont = fittedTextFont(Etichetta(1), Etichetta(2));
+    Etichetta(1)->setFont(textFont);
+    Etichetta(2)->setFont(textFont);
     resize(sizeHint());
     m_command1->setFocus();
 }
