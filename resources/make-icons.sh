@@ -1,0 +1,32 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Renders the icon, velanto.svg, into the PNG sizes the program and the desktop use, and
+# into velanto.ico with its three classic images: 32x32 in two colours, 32x32 in sixteen
+# colours and 16x16 in sixteen colours. Needs ImageMagick's convert; run it again after
+# any change to the picture.
+set -eu
+cd "$(dirname "$0")"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Drawn once, large, then scaled down, so every size comes from the same picture.
+convert -background none -density 288 velanto.svg -resize 256x256 "png32:$tmp/master.png"
+for size in 16 32 48 128 256; do
+    # The small sizes are sharpened a little, or the outlines blur into the wood.
+    sharpen=
+    [ "$size" -le 48 ] && sharpen="-unsharp 0x0.6+1.0"
+    # shellcheck disable=SC2086
+    convert "$tmp/master.png" -resize "${size}x${size}" $sharpen -strip "png32:velanto-$size.png"
+done
+
+# The images must be reduced in the same command that writes the icon, or they reach it
+# as full colour. ImageMagick counts transparency as a colour, so the two-colour image
+# keeps a white ground: black and white only. The sixteen-colour images are cut out
+# along the picture's edge (one of their sixteen entries is the transparent one).
+convert \
+    \( velanto-32.png -background white -alpha remove -colorspace gray -threshold 60% \
+       -colorspace sRGB -dither None -colors 2 \) \
+    \( velanto-32.png -channel A -threshold 50% +channel -dither None -colors 16 \) \
+    \( velanto-16.png -channel A -threshold 50% +channel -dither None -colors 16 \) \
+    velanto.ico
