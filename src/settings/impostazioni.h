@@ -7,17 +7,24 @@
 
 #include <array>
 
+class LabelControl;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class VelantoApp;
 
-// The Options dialog: the time control, its fields and the side flag.
+// The Options dialog: the time control, its fields and the side flag. Its controls are the
+// live settings every reader of the clock consults; OK stores them, places the faces by the
+// side flag, names the Shortcuts dialog's colour selectors and offers a new game.
 class Impostazioni : public QWidget, public OptionsForm
 {
     Q_OBJECT
 
 public:
+    static constexpr int LabelCount = 21;
+    static constexpr int LineCount = 3;
+
     explicit Impostazioni(VelantoApp &app);
 
     std::string fieldText(int index) const override;
@@ -31,9 +38,23 @@ public:
     bool isFormVisible() const override;
     void dispose() override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void createControls();
+    void fitFont();
+    void createTabOrder();
+
+    // The Click event of the button array: 0 is OK, 1 is Annulla.
+    void comandoClick(int index);
+    void refuseField(int field);
+
     VelantoApp &m_app;
+    std::array<LabelControl *, LabelCount> m_labels {};
     std::array<QLineEdit *, FieldCount> m_fields {};
     std::array<QRadioButton *, OptionCount> m_options {};
     QCheckBox *m_check = nullptr;
+    std::array<QWidget *, LineCount> m_lines {};
+    std::array<QPushButton *, 2> m_buttons {};
 };
