@@ -12,7 +12,11 @@ class FakeClock final : public SteadyClock
 public:
     std::int64_t wholeSeconds() const override
     {
-        return m_milliseconds >= 0 ? m_milliseconds / 1000 : -((-m_milliseconds + 999) / 1000);
+        const std::int64_t ms = m_milliseconds;
+        // Time that passes between two readings of one operation shows whether the
+        // operation reads the clock once or more.
+        m_milliseconds += m_advancePerReading;
+        return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     }
 
     std::int64_t milliseconds() const { return m_milliseconds; }
@@ -20,6 +24,10 @@ public:
     void advanceMilliseconds(std::int64_t ms) { m_milliseconds += ms; }
     void advanceSeconds(std::int64_t s) { m_milliseconds += s * 1000; }
 
+    // After each reading the clock moves on by this much; zero (the default) keeps it still.
+    void setAdvancePerReading(std::int64_t ms) { m_advancePerReading = ms; }
+
 private:
-    std::int64_t m_milliseconds = 0;
+    mutable std::int64_t m_milliseconds = 0;
+    std::int64_t m_advancePerReading = 0;
 };

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pressThatDoesNothing();
     void hourglassConservesTotal_data();
     void hourglassConservesTotal();
+    void hourglassReadsTheClockOncePerOperation();
     void hourglassFacesMoveApart();
     void hourglassStopCreditsWaitingPlayer();
     void hourglassSelectedWhileRunning();
@@ -358,6 +359,36 @@ void TestClockEngine::hourglassConservesTotal()
     QCOMPARE(secondsOf(engine().TempoResiduo[1]), 300 + cost);
     QCOMPARE(text(window().faceText(0)), faceText(300 - cost));
     QCOMPARE(text(window().faceText(1)), faceText(300 + cost));
+}
+
+// A clock that moves a second at every reading: a move end, a stop or a tick that read it
+// twice would make or lose a second between the two players.
+void TestClockEngine::hourglassReadsTheClockOncePerOperation()
+{
+    f().selectMode(TimeControl::Hourglass);
+    f().setField(13, "5");
+    engine().NuovaPartita();
+    f().clock().setAdvancePerReading(1000);
+    auto shownTotal = [&] {
+        const auto seconds = [&](int face) {
+            const QStringList parts = text(window().faceText(face)).split(QLatin1Char('.'));
+            return parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
+        };
+        return seconds(0) + seconds(1);
+    };
+    engine().CambiaPausa();
+    for (int step = 0; step < 3; ++step) {
+        f().advanceSeconds(3);
+        f().tick();
+        QCOMPARE(shownTotal(), 600);
+        f().press(engine().runningFace());
+        QCOMPARE(secondsOf(engine().TempoResiduo[0] + engine().TempoResiduo[1]), 600);
+        QCOMPARE(shownTotal(), 600);
+    }
+    f().advanceSeconds(2);
+    engine().CambiaPausa();
+    QCOMPARE(secondsOf(engine().TempoResiduo[0] + engine().TempoResiduo[1]), 600);
+    QVERIFY(secondsOf(engine().TempoResiduo[0]) < 300);
 }
 
 void TestClockEngine::hourglassFacesMoveApart()
