@@ -4,6 +4,8 @@
 
 #include "clockfixture.h"
 
+#include "keyboard/windows1252.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void cleanup() { m_fixture.reset(); }
 
     void tableAndDefaultSides();
+    void characterCodes_data();
+    void characterCodes();
     void dispatch_data();
     void dispatch();
     void spaceBarToggles();
@@ -84,6 +88,40 @@ void TestKeyboard::tableAndDefaultSides()
     QCOMPARE(yellow, 26);
     QCOMPARE(table.find(65), std::nullopt);
     QCOMPARE(table.find(32), std::nullopt);
+}
+
+void TestKeyboard::characterCodes_data()
+{
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<int>("code"); // -1 for none
+
+    QTest::newRow("a") << uint('a') << 97;
+    QTest::newRow("A") << uint('A') << 65;
+    QTest::newRow("space") << uint(' ') << 32;
+    QTest::newRow("Enter") << uint('\r') << 13;
+    QTest::newRow("Backspace") << uint('\b') << 8;
+    QTest::newRow("Tab") << uint('\t') << 9;
+    QTest::newRow("i grave") << 0xECu << 236;
+    QTest::newRow("e grave") << 0xE8u << 232;
+    QTest::newRow("y diaeresis, top of Latin-1") << 0xFFu << 255;
+    QTest::newRow("no-break space") << 0xA0u << 160;
+    QTest::newRow("euro sign") << 0x20ACu << 128;
+    QTest::newRow("capital Y diaeresis") << 0x178u << 159;
+    QTest::newRow("right single quote") << 0x2019u << 146;
+    QTest::newRow("C1 control") << 0x81u << -1;
+    QTest::newRow("A macron, beyond Latin-1") << 0x100u << -1;
+    QTest::newRow("emoji") << 0x1F600u << -1;
+}
+
+void TestKeyboard::characterCodes()
+{
+    QFETCH(uint, character);
+    QFETCH(int, code);
+
+    const auto read = windows1252Code(static_cast<char32_t>(character));
+    QCOMPARE(read.has_value(), code >= 0);
+    if (read)
+        QCOMPARE(int {*read}, code);
 }
 
 void TestKeyboard::dispatch_data()
