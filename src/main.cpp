@@ -13,7 +13,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velanto"));
     QApplication::setApplicationVersion(QStringLiteral(VELANTO_VERSION_TEXT));
     QApplication::setDesktopFileName(QStringLiteral("velanto"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/velanto-32.png")));
+    QIcon icon;
+    for (int size : {16, 32, 48, 128, 256})
+        icon.addFile(QStringLiteral(":/resources/velanto-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     // The program ends when its main window is unloaded, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();

@@ -61,7 +61,6 @@ Orologio::Orologio(VelantoApp &app)
     setWindowTitle(QStringLiteral("Velanto 3.0"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/resources/velanto-32.png")));
     // Every key typed while the window is active reaches the key dispatch.
     setFocusPolicy(Qt::StrongFocus);
 
