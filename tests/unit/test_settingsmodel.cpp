@@ -33,6 +33,7 @@ private Q_SLOTS:
     void fieldThatIsNoNumber_data();
     void fieldThatIsNoNumber();
     void readerUsesStoredValue();
+    void secondControlBeyondTheLastMove();
     void firstCloseKeepsStoredValueOfBadField();
     void resetRequestSkipsTheCapture();
     void modeChangedInOpenDialogActsAtNextMove();
@@ -244,6 +245,27 @@ void TestSettingsModel::readerUsesStoredValue()
     QCOMPARE(int {settings().secondControlEnd()}, 60);
     f().setField(2, "41");
     QCOMPARE(int {settings().secondControlEnd()}, 62);
+}
+
+// A first control of 32767 moves and a second of 1: the sum does not fit a move number, but
+// the first control's moves are a valid field, so every move stays in the first control.
+void TestSettingsModel::secondControlBeyondTheLastMove()
+{
+    const char *fields[] = {"0", "10", "32767", "5", "0", "0", "1", "0", "0", "0", "7"};
+    for (int i = 0; i < 11; ++i)
+        f().setField(i, fields[i]);
+    f().selectMode(TimeControl::LongControl);
+    f().startRunningAt(0, 1, 600);
+    f().advanceSeconds(10);
+    f().press(0);
+    QEXPECT_FAIL("",
+                 "the end of the second control falls back to the stored copy (0) while "
+                 "the first control's moves are read live (32767)",
+                 Continue);
+    QVERIFY(settings().secondControlEnd() >= 32767);
+    // The first control's increment only, not the third's as well.
+    QEXPECT_FAIL("", "move 1 gets the third control's increment too", Continue);
+    QCOMPARE(secondsOf(f().engine().TempoResiduo[0]), 595);
 }
 
 void TestSettingsModel::firstCloseKeepsStoredValueOfBadField()
