@@ -4,7 +4,9 @@
 #include <QFont>
 
 // The windows name the fonts of their design (Arial, Courier New, Bookman Old Style,
-// MS Sans Serif); on Linux the metric-compatible families stand in for them.
+// MS Sans Serif); on Linux the metric-compatible families stand in for them. The design's
+// default font, MS Sans Serif 8.25 pt, becomes the application's: the dialogs are laid
+// out for it, and the desktop's usual default is too wide for their labels.
 void installFontSubstitutions();
 
 struct FontSpec
