@@ -647,6 +647,9 @@ class Checks:
         s.key("Escape")
         wait_for(lambda: not showing(popups["Impostazioni"]), STEP_TIMEOUT,
                  "Escape to close the menu \"Impostazioni\"")
+        # With the menu closed the keys belong to the clock again.
+        s.key("a")
+        s.expect("\"a\" to end White's move after the menus closed", status=BLACK_TO_MOVE)
 
     def table_keys(self):
         s = self.s
@@ -839,8 +842,10 @@ class Checks:
                           (about, "informazioni.png")):
             s.screenshot(wid, name)
 
-    def about_dialog(self):
+    def shortcuts_and_about_dialogs(self):
         s = self.s
+        self.click_menu("?", "Scorciatoie...")
+        s.screenshot(s.window_id("Scorciatoie"), "scorciatoie.png")
         self.click_menu("?", "Informazioni su Velanto")
         s.screenshot(s.window_id("Informazioni su Velanto 3.0"), "informazioni.png")
 
@@ -929,7 +934,8 @@ def main():
         checks.step("Shift+A does nothing", checks.shift_a_does_nothing)
         checks.step("Ctrl+N and Ctrl+P", checks.shortcuts)
         checks.step("clicks on the faces and the button's margin", checks.clicks)
-        checks.step("the About dialog from its menu, screenshot", checks.about_dialog)
+        checks.step("the Shortcuts and About dialogs from their menu, screenshots",
+                    checks.shortcuts_and_about_dialogs)
         checks.step("close request with dialogs open", checks.close_with_dialogs_open)
         log(f"realwin passed in {time.monotonic() - began:.1f} s")
         return 0
