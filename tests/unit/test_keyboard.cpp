@@ -210,13 +210,16 @@ void TestKeyboard::keysOutsideTheTableReadNoDialog()
 
 void TestKeyboard::pressLoadsShortcutsBeforeOptions()
 {
+    // OK stored the side flag ticked; the first close then captures the rest.
+    f().options().setCheckValue(1);
+    f().settings().Store(f().options());
     f().impostazioni().unload();
     f().scorciatoie().unload();
-    runWithFaceToMove(0);
+    runWithFaceToMove(1);
     f().keyPress(97);
     QCOMPARE(text(f().forms().names()), QStringLiteral("Orologio Scorciatoie Impostazioni"));
-    // Both were filled from their stored copies, captured at the first close.
-    QVERIFY(!f().engine().TurnoBianco);
+    // Both were filled from their stored copies: "a" is yellow and presses Black's face.
+    QVERIFY(f().engine().TurnoBianco);
     QVERIFY(!f().scorciatoie().isVisible());
     QVERIFY(!f().impostazioni().isVisible());
 }
