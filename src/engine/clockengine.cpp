@@ -77,8 +77,7 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
 
     if (m_settings.isOptionSelected(TimeControl::LongControl)) {
         const std::int16_t n = NumeroMossa;
-        const std::int32_t a = m_settings.fieldNumber(2);
-        const std::int32_t b = m_settings.secondControlEnd();
+        const auto [a, b] = m_settings.longControlStages();
         if (n <= a)
             moverTime += fromSeconds(m_settings.fieldNumber(3));
         if (n == a)

@@ -12,8 +12,14 @@ public:
 
     virtual ~TimeControl() = default;
 
+    // The last moves of the first and of the second stage of the long control.
+    struct Stages
+    {
+        std::int32_t firstEnd = 0; // A, `Testo(2)`
+        std::int32_t secondEnd = 0; // B, A plus the real value of `Testo(6)`
+    };
+
     virtual bool isOptionSelected(int index) = 0;
     virtual std::int16_t fieldNumber(int index) = 0;
-    // B, the last move of the second control: `Testo(2)` plus the real value of `Testo(6)`.
-    virtual std::int32_t secondControlEnd() = 0;
+    virtual Stages longControlStages() = 0;
 };

@@ -26,15 +26,17 @@ std::int16_t SettingsModel::fieldNumber(int index)
     return number ? *number : m_ValoriOpzioni[static_cast<std::size_t>(index)];
 }
 
-std::int32_t SettingsModel::secondControlEnd()
+TimeControl::Stages SettingsModel::longControlStages()
 {
     const std::int16_t firstControlMoves = fieldNumber(2);
     const auto secondMoves = parseDecimal(m_dialog.get().fieldText(6), m_locale);
     const double moves = secondMoves ? *secondMoves : m_ValoriOpzioni[6];
     if (const auto sum = roundToInt16(firstControlMoves + moves))
-        return *sum;
-    // Out of range: the stored values stand for both fields.
-    return std::int32_t {m_ValoriOpzioni[2]} + m_ValoriOpzioni[6];
+        return {firstControlMoves, *sum};
+    // A pair whose sum is no move number falls back to the stored pair as a whole, so the
+    // two stages never come from different settings.
+    const std::int32_t storedFirst = m_ValoriOpzioni[2];
+    return {storedFirst, storedFirst + m_ValoriOpzioni[6]};
 }
 
 int SettingsModel::sideFlag()

@@ -28,7 +28,7 @@ public:
     // TimeControl, read live from the dialog's controls.
     bool isOptionSelected(int index) override;
     std::int16_t fieldNumber(int index) override;
-    std::int32_t secondControlEnd() override;
+    Stages longControlStages() override;
 
     // The side flag: the face index of the face on the left and of the yellow keys.
     int sideFlag();

@@ -238,17 +238,17 @@ void TestSettingsModel::readerUsesStoredValue()
         f().setField(i, fields[i]);
     settings().Store(f().options());
     f().setField(6, "venti");
-    QCOMPARE(int {settings().secondControlEnd()}, 60);
+    QCOMPARE(settings().longControlStages().secondEnd, 60);
     f().setField(2, "");
-    QCOMPARE(int {settings().secondControlEnd()}, 60);
+    QCOMPARE(settings().longControlStages().secondEnd, 60);
     f().setField(6, "20,5");
-    QCOMPARE(int {settings().secondControlEnd()}, 60);
+    QCOMPARE(settings().longControlStages().secondEnd, 60);
     f().setField(2, "41");
-    QCOMPARE(int {settings().secondControlEnd()}, 62);
+    QCOMPARE(settings().longControlStages().secondEnd, 62);
 }
 
-// A first control of 32767 moves and a second of 1: the sum does not fit a move number, but
-// the first control's moves are a valid field, so every move stays in the first control.
+// A first control of 32767 moves and a second of 1: the sum does not fit a move number, so
+// the pair is read as a field that is not a number and the stored pair stands for it.
 void TestSettingsModel::secondControlBeyondTheLastMove()
 {
     const char *fields[] = {"0", "10", "32767", "5", "0", "0", "1", "0", "0", "0", "7"};
@@ -258,14 +258,22 @@ void TestSettingsModel::secondControlBeyondTheLastMove()
     f().startRunningAt(0, 1, 600);
     f().advanceSeconds(10);
     f().press(0);
-    QEXPECT_FAIL("",
-                 "the end of the second control falls back to the stored copy (0) while "
-                 "the first control's moves are read live (32767)",
-                 Continue);
-    QVERIFY(settings().secondControlEnd() >= 32767);
-    // The first control's increment only, not the third's as well.
-    QEXPECT_FAIL("", "move 1 gets the third control's increment too", Continue);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[0]), 595);
+    // Both stage ends come from the stored pair (all zero before the first close), never
+    // the first from the field and the second from the stored copy.
+    const TimeControl::Stages stages = settings().longControlStages();
+    QCOMPARE(stages.firstEnd, 0);
+    QCOMPARE(stages.secondEnd, 0);
+    // So move 1 is in the third control only: its increment, not the first's as well.
+    QCOMPARE(secondsOf(f().engine().TempoResiduo[0]), 597);
+
+    // Once a valid pair is stored, an out-of-range pair falls back to it.
+    f().setField(2, "40");
+    f().setField(6, "20");
+    settings().Store(f().options());
+    f().setField(2, "32767");
+    f().setField(6, "1");
+    QCOMPARE(settings().longControlStages().firstEnd, 40);
+    QCOMPARE(settings().longControlStages().secondEnd, 60);
 }
 
 void TestSettingsModel::firstCloseKeepsStoredValueOfBadField()
