@@ -831,23 +831,19 @@ class Checks:
 
     def open_all_dialogs_and_screenshot(self):
         s = self.s
-        s.focus_main()
-        s.key("ctrl+o")
-        options = s.window_id("Opzioni")
-        self.click_menu("?", "Scorciatoie...")
-        shortcuts = s.window_id("Scorciatoie")
-        self.click_menu("?", "Informazioni su Velanto")
-        about = s.window_id("Informazioni su Velanto 3.0")
-        for wid, name in ((options, "impostazioni.png"), (shortcuts, "scorciatoie.png"),
-                          (about, "informazioni.png")):
-            s.screenshot(wid, name)
-
-    def shortcuts_and_about_dialogs(self):
-        s = self.s
+        # Each dialog is photographed while it is the top window. Without a window manager
+        # they all stand centred; the Options dialog would hide the menu "?", so it comes
+        # last, from its shortcut.
         self.click_menu("?", "Scorciatoie...")
         s.screenshot(s.window_id("Scorciatoie"), "scorciatoie.png")
         self.click_menu("?", "Informazioni su Velanto")
         s.screenshot(s.window_id("Informazioni su Velanto 3.0"), "informazioni.png")
+        s.focus_main()
+        s.key("ctrl+o")
+        s.screenshot(s.window_id("Opzioni"), "impostazioni.png")
+        for title in ("Scorciatoie", "Informazioni su Velanto 3.0", "Opzioni"):
+            if not s.window_shown(title):
+                raise Failure(f"the dialog \"{title}\" closed when another one opened")
 
     def click_menu(self, menu, item):
         s = self.s
@@ -934,8 +930,10 @@ def main():
         checks.step("Shift+A does nothing", checks.shift_a_does_nothing)
         checks.step("Ctrl+N and Ctrl+P", checks.shortcuts)
         checks.step("clicks on the faces and the button's margin", checks.clicks)
-        checks.step("the Shortcuts and About dialogs from their menu, screenshots",
-                    checks.shortcuts_and_about_dialogs)
+        checks.step("Ctrl+O, a field typed", checks.options_dialog)
+        checks.step("OK and the question answered Yes", checks.options_ok_yes)
+        checks.step("the three dialogs from Ctrl+O and the menus, screenshots",
+                    checks.open_all_dialogs_and_screenshot)
         checks.step("close request with dialogs open", checks.close_with_dialogs_open)
         log(f"realwin passed in {time.monotonic() - began:.1f} s")
         return 0
