@@ -94,59 +94,116 @@ def _alive(pid):
     return stat is not None and stat["state"] not in ("Z", "X")
 
 
+def _process_table():
+    table = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            stat = _proc_stat(int(entry))
+            if stat:
+                table[int(entry)] = stat
+    return table
+
+
+def _group(table, pid, session_leader):
+    """A started process, what it started in its own session, and its direct children."""
+    group = [pid]
+    if session_leader:
+        # The accessibility bus and its registry daemon are started by the launcher and run
+        # on in its session, some of them reparented to init.
+        group += [p for p, s in table.items() if s["sid"] == pid and p != pid]
+    group += [p for p, s in table.items() if s["ppid"] == pid and p not in group]
+    return group
+
+
+def _stop(name, group, reap=lambda: None):
+    for pid in group:
+        if _alive(pid):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+    deadline = time.monotonic() + 3.0
+    while time.monotonic() < deadline and any(_alive(p) for p in group):
+        reap()
+        time.sleep(0.02)
+    for pid in group:
+        if _alive(pid):
+            log(f"cleanup: {name} (pid {pid}) ignored SIGTERM, killing it")
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
 class Processes:
-    """Every process the test starts, stopped by PID in reverse order of starting."""
+    """Every process the test starts, stopped by PID in reverse order of starting.
+
+    A watchdog outside the test's process tree holds the same list and stops what is left
+    if the test itself is killed outright (SIGKILL leaves no chance to clean up: the forked
+    session bus would outlive it)."""
 
     def __init__(self):
         self.entries = []  # (name, pid, Popen or None, owns its session)
         self.cleaned = False
+        self.watchdog = None
+
+    def start_watchdog(self):
+        read_end, write_end = os.pipe()
+        child = os.fork()
+        if child == 0:
+            os.close(write_end)
+            try:
+                if os.fork() != 0:
+                    os._exit(0)  # the watchdog is reparented away from the test's tree
+                os.setsid()
+                null = os.open(os.devnull, os.O_RDWR)
+                for fd in (0, 1, 2):
+                    os.dup2(null, fd)
+                signal.signal(signal.SIGINT, signal.SIG_IGN)
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+                started, directories, done = [], [], False
+                with os.fdopen(read_end) as orders:
+                    for line in orders:  # ends when the test closes the pipe or dies
+                        if line.strip() == "done":
+                            done = True
+                        elif line.startswith("dir "):
+                            directories.append(line[4:].rstrip("\n"))
+                        elif line.strip():
+                            pid, leader, name = line.split(maxsplit=2)
+                            started.append((name.strip(), int(pid), leader == "1"))
+                if not done:
+                    table = _process_table()
+                    for name, pid, leader in reversed(started):
+                        _stop(name, _group(table, pid, leader))
+                    for directory in directories:
+                        shutil.rmtree(directory, ignore_errors=True)
+            finally:
+                os._exit(0)
+        os.close(read_end)
+        os.waitpid(child, 0)
+        self.watchdog = os.fdopen(write_end, "w", buffering=1)
 
     def add(self, name, pid, popen=None, session_leader=False):
         self.entries.append((name, pid, popen, session_leader))
+        if self.watchdog:
+            self.watchdog.write(f"{pid} {int(session_leader)} {name}\n")
 
-    def _members(self):
-        """The PIDs to stop: each started process, then what it started in its session."""
-        pids = []
-        table = {}
-        for entry in os.listdir("/proc"):
-            if entry.isdigit():
-                stat = _proc_stat(int(entry))
-                if stat:
-                    table[int(entry)] = stat
-        for name, pid, _popen, session_leader in reversed(self.entries):
-            group = [pid]
-            if session_leader:
-                # The accessibility bus and its registry daemon are started by the
-                # launcher and run on in its session, some of them reparented to init.
-                group += [p for p, s in table.items() if s["sid"] == pid and p != pid]
-            children = [p for p, s in table.items() if s["ppid"] == pid]
-            group += [p for p in children if p not in group]
-            pids.append((name, group))
-        return pids
+    def add_directory(self, path):
+        if self.watchdog:
+            self.watchdog.write(f"dir {path}\n")
 
     def cleanup(self):
         if self.cleaned:
             return
         self.cleaned = True
-        for name, group in self._members():
-            for pid in group:
-                if _alive(pid):
-                    try:
-                        os.kill(pid, signal.SIGTERM)
-                    except ProcessLookupError:
-                        pass
-            deadline = time.monotonic() + 3.0
-            while time.monotonic() < deadline and any(_alive(p) for p in group):
-                self._reap()
-                time.sleep(0.02)
-            for pid in group:
-                if _alive(pid):
-                    log(f"cleanup: {name} (pid {pid}) ignored SIGTERM, killing it")
-                    try:
-                        os.kill(pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
+        table = _process_table()
+        for name, pid, _popen, session_leader in reversed(self.entries):
+            _stop(name, _group(table, pid, session_leader), self._reap)
         self._reap()
+        if self.watchdog:
+            self.watchdog.write("done\n")
+            self.watchdog.close()
+            self.watchdog = None
 
     def _reap(self):
         for _name, _pid, popen, _leader in self.entries:
@@ -174,6 +231,7 @@ class Session:
         self.outdir = outdir
         self.tmp = tempfile.mkdtemp(prefix="velanto-realwin-")
         os.chmod(self.tmp, 0o700)
+        PROCESSES.add_directory(self.tmp)
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM",
                      "SESSION_MANAGER", "XAUTHORITY"):
@@ -616,13 +674,21 @@ class Checks:
     def alt_tap_keeps_keys(self):
         s = self.s
         self.new_running_game()
+        # A menu bar in keyboard mode would take "o" and "i" as access letters and the
+        # space bar as "open the menu"; a letter it does not know would still pass.
         s.key("alt")
         s.key("a")
         s.expect("\"a\" after a lone Alt tap to end White's move", status=BLACK_TO_MOVE)
         s.key("alt")
-        s.key("m")
-        s.expect("\"m\" after a lone Alt tap to end Black's move", status=WHITE_TO_MOVE,
+        s.key("o")
+        s.expect("\"o\" after a lone Alt tap to end Black's move", status=WHITE_TO_MOVE,
                  move="2")
+        s.key("alt")
+        s.key("space")
+        s.expect("the space bar after a lone Alt tap to stop the clock", status=STOPPED)
+        s.key("alt")
+        s.key("space")
+        s.expect("the space bar after a lone Alt tap to start the clock", status=RUNNING)
 
     def access_keys_open_menus(self):
         s = self.s
@@ -902,6 +968,7 @@ def main():
         if old.endswith(".png"):
             os.remove(os.path.join(outdir, old))
 
+    PROCESSES.start_watchdog()
     atexit.register(PROCESSES.cleanup)
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, _on_signal)
