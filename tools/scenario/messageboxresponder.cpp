@@ -10,19 +10,6 @@
 
 namespace {
 
-QString answerName(ScenarioStep::Answer answer)
-{
-    switch (answer) {
-    case ScenarioStep::Answer::Yes:
-        return QStringLiteral("Yes");
-    case ScenarioStep::Answer::No:
-        return QStringLiteral("No");
-    case ScenarioStep::Answer::OK:
-        break;
-    }
-    return QStringLiteral("OK");
-}
-
 QMessageBox::StandardButton standardButton(ScenarioStep::Answer answer)
 {
     switch (answer) {
@@ -60,6 +47,26 @@ QAbstractButton *escapeButton(QMessageBox *box)
 }
 
 } // namespace
+
+QString MessageBoxResponder::answerName(ScenarioStep::Answer answer)
+{
+    switch (answer) {
+    case ScenarioStep::Answer::Yes:
+        return QStringLiteral("Yes");
+    case ScenarioStep::Answer::No:
+        return QStringLiteral("No");
+    case ScenarioStep::Answer::OK:
+        break;
+    }
+    return QStringLiteral("OK");
+}
+
+std::optional<MessageBoxResponder::PendingAnswer> MessageBoxResponder::firstPendingAnswer() const
+{
+    if (m_answers.empty())
+        return std::nullopt;
+    return m_answers.front();
+}
 
 MessageBoxResponder::MessageBoxResponder()
 {
@@ -100,20 +107,21 @@ void MessageBoxResponder::respond(QMessageBox *box)
     QString problem;
     QAbstractButton *button = nullptr;
     if (m_answers.empty()) {
-        problem = QStringLiteral("no answer was given for it");
+        problem = QStringLiteral("none given");
     } else {
-        const ScenarioStep::Answer answer = m_answers.front();
+        const ScenarioStep::Answer answer = m_answers.front().answer;
         m_answers.pop_front();
         button = box->button(standardButton(answer));
         if (!button)
-            problem = QStringLiteral("the answer %1 was given, but the box has no such button")
+            problem = QStringLiteral("the answer %1, which is none of its buttons")
                           .arg(answerName(answer));
     }
     if (!problem.isEmpty()) {
         button = escapeButton(box);
         if (m_failure.isEmpty())
-            m_failure = QStringLiteral("expected no message box unanswered, found the message box "
-                                       "\"%1\" (\"%2\", buttons %3): %4")
+            m_failure = QStringLiteral("expected an answer for the message box \"%1\" (\"%2\", "
+                                       "buttons %3), found %4; it was closed with its escape "
+                                       "button")
                             .arg(box->windowTitle(), box->text(), buttonNames(box), problem);
     }
     if (button)

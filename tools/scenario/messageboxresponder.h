@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 
 class QMessageBox;
 
@@ -23,7 +24,17 @@ public:
     MessageBoxResponder();
     ~MessageBoxResponder() override;
 
-    void queueAnswer(ScenarioStep::Answer answer) { m_answers.push_back(answer); }
+    // The answer of the step at `line`, for the next box that shows.
+    void queueAnswer(ScenarioStep::Answer answer, int line) { m_answers.push_back({answer, line}); }
+
+    // An answer no box has taken yet: its step's line and what it was.
+    struct PendingAnswer
+    {
+        ScenarioStep::Answer answer;
+        int line;
+    };
+    std::optional<PendingAnswer> firstPendingAnswer() const;
+    static QString answerName(ScenarioStep::Answer answer);
 
     const QString &lastTitle() const { return m_title; }
     const QString &lastPrompt() const { return m_prompt; }
@@ -37,7 +48,7 @@ protected:
 private:
     void respond(QMessageBox *box);
 
-    std::deque<ScenarioStep::Answer> m_answers;
+    std::deque<PendingAnswer> m_answers;
     QString m_title;
     QString m_prompt;
     QString m_failure;

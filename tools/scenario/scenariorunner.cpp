@@ -143,6 +143,13 @@ ScenarioRunner::run(const Scenario &scenario, const std::function<void(int line)
         if (!m_endedAtLine && !m_app.isRunning())
             m_endedAtLine = step.line;
     }
+    // An answer given for a box that never showed means the box the scenario expected is
+    // missing.
+    if (const auto pending = m_responder.firstPendingAnswer())
+        return Failure {pending->line,
+                        QStringLiteral("expected a message box to take the answer %1 given here, "
+                                       "found none shown to the end of the scenario")
+                            .arg(MessageBoxResponder::answerName(pending->answer))};
     return std::nullopt;
 }
 
@@ -173,7 +180,7 @@ QString ScenarioRunner::runStep(const ScenarioStep &step)
     case ScenarioStep::Verb::Close:
         return close(step.target);
     case ScenarioStep::Verb::Answer:
-        m_responder.queueAnswer(step.answer);
+        m_responder.queueAnswer(step.answer, step.line);
         return {};
     case ScenarioStep::Verb::Expect:
         return expect(step.target, step.text);
