@@ -575,6 +575,25 @@ class Checks:
                      "?", "Scorciatoie...", "Informazioni su Velanto"):
             if text not in menus:
                 raise Failure(f"the menus lack {text!r}: {menus}")
+        # A fixed window, centred on the screen when it first shows.
+        from Xlib import display as xdisplay
+        connection = xdisplay.Display(self.session.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", s.main_wid)
+            hints = window.get_wm_normal_hints()
+            geometry = window.get_geometry()
+            screen = connection.screen()
+            x, y = s.window_origin(s.main_wid)
+        finally:
+            connection.close()
+        if not hints or (hints.min_width, hints.min_height) != (hints.max_width,
+                                                                hints.max_height):
+            raise Failure(f"the main window can be resized: size hints {hints}")
+        centre = (x + geometry.width / 2, y + geometry.height / 2)
+        middle = (screen.width_in_pixels / 2, screen.height_in_pixels / 2)
+        if abs(centre[0] - middle[0]) > 2 or abs(centre[1] - middle[1]) > 2:
+            raise Failure(f"the main window stands at {x}, {y} ({geometry.width} x "
+                          f"{geometry.height}), not centred on the screen")
         # Stopped: the faces stand still.
         time.sleep(1.2)
         s.expect("the stopped clock to stand still", white="0.05.00", black="0.05.00")
@@ -846,7 +865,7 @@ class Checks:
 
     def options_dialog(self):
         s = self.s
-        s.focus_main()
+        self.new_running_game()
         s.key("ctrl+o")
         wid = s.window_id("Opzioni")
         dialog = wait_for(lambda: s.top_level("Opzioni"), STEP_TIMEOUT,
@@ -867,7 +886,16 @@ class Checks:
         s.type("3")
         wait_for(lambda: target.queryText().getText(0, -1) == "3", STEP_TIMEOUT,
                  "the typed minutes to show in the field")
-        self.options_wid = wid
+        # "3" is one of White's keys: typed into the dialog, it is no move in the main window.
+        s.expect("the clock to run on untouched by the typing", status=RUNNING, move="1")
+        boxes = [b for b in s.descendants(dialog, s.atspi.ROLE_CHECK_BOX)
+                 if b.name == "Orologio alla sinistra del Nero"]
+        if not boxes:
+            raise Failure("the Options dialog has no check box \"Orologio alla sinistra del "
+                          "Nero\"")
+        s.click_centre(boxes[0])
+        wait_for(lambda: boxes[0].getState().contains(s.atspi.STATE_CHECKED), STEP_TIMEOUT,
+                 "a click to tick \"Orologio alla sinistra del Nero\"")
 
     def options_ok_yes(self):
         s = self.s
@@ -894,6 +922,23 @@ class Checks:
                  black="0.03.00", move="1", button="GIOCA", status=NEW_RAPID)
         if s.window_shown("Opzioni") or s.window_shown("Nuova cadenza"):
             raise Failure("the Options dialog or its question is still shown after OK")
+        # The side flag ticked: Black's face now stands on the left, and the red keys of the
+        # right half end White's moves.
+        c = s.controls()
+        white_x, black_x = s.extents(c["white"])[0], s.extents(c["black"])[0]
+        if not black_x < white_x:
+            raise Failure(f"Black's face (x {black_x}) does not stand left of White's "
+                          f"(x {white_x}) after OK with the box ticked")
+        s.focus_main()
+        s.key("space")
+        s.expect("the space bar to start the new game", status=RUNNING)
+        s.key("m")
+        s.expect("\"m\", now on White's side, to end White's move", status=BLACK_TO_MOVE)
+        s.key("a")
+        s.expect("\"a\", now on Black's side, to end Black's move", status=WHITE_TO_MOVE,
+                 move="2")
+        s.key("space")
+        s.expect("the space bar to stop the clock", status=STOPPED)
 
     def open_all_dialogs_and_screenshot(self):
         s = self.s
