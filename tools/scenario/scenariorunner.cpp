@@ -108,6 +108,22 @@ std::optional<QPoint> uncoveredPoint(QWidget *window, QWidget *control)
     return std::nullopt;
 }
 
+// The text a keyboard gives for a combination: Ctrl with a letter types its control
+// character, Shift an upper-case letter; QTest's own guess ("a" for Ctrl+A and for Shift+A)
+// would reach the key dispatch as a table key.
+QString combinationText(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const int letter = key - Qt::Key_A;
+        if (modifiers.testFlag(Qt::ControlModifier))
+            return QString(QChar(letter + 1));
+        const char base = modifiers.testFlag(Qt::ShiftModifier) ? 'A' : 'a';
+        return QString(QChar::fromLatin1(static_cast<char>(base + letter)));
+    }
+    const char ascii = QTest::keyToAscii(key);
+    return ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+}
+
 void pressAndRelease(QWidget *target, const Keystroke &stroke)
 {
     QPointer<QWidget> guarded(target);
@@ -255,7 +271,10 @@ QString ScenarioRunner::keys(const QString &sequence)
         QPointer<QWidget> guarded(window);
         if (!guarded)
             break;
-        QTest::keyClick(guarded, keySequence[i].key(), keySequence[i].keyboardModifiers());
+        // As QTest::keyClick, shortcut override included, but with the keyboard's text.
+        const Qt::Key key = keySequence[i].key();
+        const Qt::KeyboardModifiers modifiers = keySequence[i].keyboardModifiers();
+        QTest::sendKeyEvent(QTest::Click, guarded, key, combinationText(key, modifiers), modifiers);
     }
     return {};
 }
