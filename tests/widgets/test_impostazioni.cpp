@@ -9,6 +9,7 @@
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "settings/impostazioni.h"
+#include "startedapp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,16 +110,12 @@ private:
 
 void TestImpostazioni::init()
 {
-    m_clock.setMilliseconds(0);
-    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Manual,
-                                         LocaleConventions::italian());
-    m_app->start();
+    m_app = startApp(m_clock);
 }
 
 void TestImpostazioni::cleanup()
 {
-    m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endApp(m_app);
 }
 
 Impostazioni &TestImpostazioni::showDialog()

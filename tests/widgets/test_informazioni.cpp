@@ -9,6 +9,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
+#include "startedapp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,16 +51,12 @@ private:
 
 void TestInformazioni::init()
 {
-    m_clock.setMilliseconds(0);
-    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Manual,
-                                         LocaleConventions::italian());
-    m_app->start();
+    m_app = startApp(m_clock);
 }
 
 void TestInformazioni::cleanup()
 {
-    m_app.reset();
-    flushDeletes();
+    endApp(m_app);
 }
 
 Informazioni &TestInformazioni::shownDialog()

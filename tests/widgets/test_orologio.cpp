@@ -8,6 +8,7 @@
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
+#include "startedapp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,17 +51,13 @@ private:
 
 void TestOrologio::init()
 {
-    m_clock.setMilliseconds(0);
-    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Manual,
-                                         LocaleConventions::italian());
-    m_app->start();
+    m_app = startApp(m_clock);
     QApplication::setActiveWindow(&window());
 }
 
 void TestOrologio::cleanup()
 {
-    m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endApp(m_app);
 }
 
 void TestOrologio::layout_data()

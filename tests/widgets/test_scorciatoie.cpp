@@ -11,6 +11,7 @@
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
+#include "startedapp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,16 +69,12 @@ private:
 
 void TestScorciatoie::init()
 {
-    m_clock.setMilliseconds(0);
-    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Manual,
-                                         LocaleConventions::italian());
-    m_app->start();
+    m_app = startApp(m_clock);
 }
 
 void TestScorciatoie::cleanup()
 {
-    m_app.reset();
-    flushDeletes();
+    endApp(m_app);
 }
 
 Scorciatoie &TestScorciatoie::shownDialog()

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/velantoapp.h"
+#include "fakeclock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <memory>
+
+// The program as it stands right after start-up, on a fake clock at zero with its ticks
+// driven by hand: each widget test function starts from one and ends it.
+inline std::unique_ptr<VelantoApp> startApp(FakeClock &clock)
+{
+    clock.setMilliseconds(0);
+    auto app = std::make_unique<VelantoApp>(clock, VelantoApp::TickSource::Manual,
+                                            LocaleConventions::italian());
+    app->start();
+    return app;
+}
+
+// Ends the program and deletes the windows whose deletion its unloads deferred.
+inline void endApp(std::unique_ptr<VelantoApp> &app)
+{
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
