@@ -41,21 +41,23 @@ BLACK_TO_MOVE = "Mossa al Nero"
 RUNNING = "Orologio: in moto"
 STOPPED = "Orologio: fermato"
 NEW_RAPID = "Nuova partita rapid / blitz"
-NEW_CADENCE = "È stata selezionata una nuova cadenza"
 
-# The fifty-one keys of the table as the Italian layout names them, with their start-up
-# side: Y (yellow) presses White's face, R (red) Black's, while the side flag is clear.
+# The fifty-one keys of the table as the Italian layout names them, with the code the
+# program's key table holds for each and its start-up side: Y (yellow) presses White's
+# face, R (red) Black's, while the side flag is clear.
 KEY_TABLE = [
-    ("backslash", "Y"), ("1", "Y"), ("2", "Y"), ("3", "Y"), ("4", "Y"), ("5", "Y"),
-    ("6", "Y"), ("7", "R"), ("8", "R"), ("9", "R"), ("0", "R"), ("apostrophe", "R"),
-    ("igrave", "R"), ("BackSpace", "R"),
-    ("Tab", "Y"), ("q", "Y"), ("w", "Y"), ("e", "Y"), ("r", "Y"), ("t", "Y"), ("y", "Y"),
-    ("u", "R"), ("i", "R"), ("o", "R"), ("p", "R"), ("egrave", "R"), ("plus", "R"),
-    ("Return", "R"),
-    ("a", "Y"), ("s", "Y"), ("d", "Y"), ("f", "Y"), ("g", "Y"), ("h", "Y"),
-    ("j", "R"), ("k", "R"), ("l", "R"), ("ograve", "R"), ("agrave", "R"), ("ugrave", "R"),
-    ("less", "Y"), ("z", "Y"), ("x", "Y"), ("c", "Y"), ("v", "Y"), ("b", "Y"),
-    ("n", "R"), ("m", "R"), ("comma", "R"), ("period", "R"), ("minus", "R"),
+    ("backslash", 92, "Y"), ("1", 49, "Y"), ("2", 50, "Y"), ("3", 51, "Y"), ("4", 52, "Y"),
+    ("5", 53, "Y"), ("6", 54, "Y"), ("7", 55, "R"), ("8", 56, "R"), ("9", 57, "R"),
+    ("0", 48, "R"), ("apostrophe", 39, "R"), ("igrave", 236, "R"), ("BackSpace", 8, "R"),
+    ("Tab", 9, "Y"), ("q", 113, "Y"), ("w", 119, "Y"), ("e", 101, "Y"), ("r", 114, "Y"),
+    ("t", 116, "Y"), ("y", 121, "Y"), ("u", 117, "R"), ("i", 105, "R"), ("o", 111, "R"),
+    ("p", 112, "R"), ("egrave", 232, "R"), ("plus", 43, "R"), ("Return", 13, "R"),
+    ("a", 97, "Y"), ("s", 115, "Y"), ("d", 100, "Y"), ("f", 102, "Y"), ("g", 103, "Y"),
+    ("h", 104, "Y"), ("j", 106, "R"), ("k", 107, "R"), ("l", 108, "R"), ("ograve", 242, "R"),
+    ("agrave", 224, "R"), ("ugrave", 249, "R"),
+    ("less", 60, "Y"), ("z", 122, "Y"), ("x", 120, "Y"), ("c", 99, "Y"), ("v", 118, "Y"),
+    ("b", 98, "Y"), ("n", 110, "R"), ("m", 109, "R"), ("comma", 44, "R"), ("period", 46, "R"),
+    ("minus", 45, "R"),
 ]
 
 
@@ -739,42 +741,58 @@ class Checks:
     def table_keys(self):
         s = self.s
         self.new_running_game()
-        yellow = [k for k in KEY_TABLE if k[1] == "Y"]
-        red = [k for k in KEY_TABLE if k[1] == "R"]
+        yellow = [k for k in KEY_TABLE if k[2] == "Y"]
+        red = [k for k in KEY_TABLE if k[2] == "R"]
         # White and Black in turn, so that every key meets its own player's turn first.
         order = []
         for i in range(max(len(yellow), len(red))):
             order += yellow[i:i + 1] + red[i:i + 1]
         move = 1
         faults = []
-        for name, side in order:
+        previous = None
+        for name, code, side in order:
             white = side == "Y"
-            after = BLACK_TO_MOVE if white else WHITE_TO_MOVE
-            expected_move = move if white else move + 1
             player = "White" if white else "Black"
-            try:
+
+            def ends_move(move_before):
+                expected = move_before if white else move_before + 1
                 s.key(name)
-                s.expect(f"key {name} to end {player}'s move", status=after,
-                         move=str(expected_move))
+                s.expect(f"key {name} (code {code}) to end {player}'s move",
+                         status=BLACK_TO_MOVE if white else WHITE_TO_MOVE,
+                         move=str(expected))
+                return expected
+            try:
+                move = ends_move(move)
             except Failure as failure:
-                faults.append(f"key {name} ({side}) did not end {player}'s move: {failure}")
+                # Once more from a known turn: if it works now, the wrong-turn press of the
+                # key before had ended a move and handed the turn over.
                 move = self.resync(white)
-                continue
-            move = expected_move
+                try:
+                    move = ends_move(move)
+                    faults.append(f"key {previous} acted on the wrong turn: it ended a move "
+                                  f"that was not its player's")
+                except Failure:
+                    faults.append(f"key {name} (code {code}, {side}) does not end "
+                                  f"{player}'s move: {failure}")
+                    move = self.resync(not white)
+                    previous = None
+                    continue
             # Now the other player is to move: the same key must do nothing at all.
             s.key(name)
             self.barrier()
             shown = s.state()
             if shown["move"] != str(move):
-                faults.append(f"key {name} ({side}) acted on the wrong turn: move number "
-                              f"{shown['move']}, expected {move}")
+                faults.append(f"key {name} (code {code}, {side}) acted on the wrong turn: "
+                              f"move number {shown['move']}, expected {move}")
                 move = self.resync(not white)
+            previous = f"{name} (code {code}, {side})"
         if faults:
-            raise Failure(f"{len(faults)} of {len(KEY_TABLE)} table keys misbehave:\n    "
+            raise Failure(f"{len(faults)} faults among the {len(KEY_TABLE)} table keys:\n    "
                           + "\n    ".join(faults))
 
     def resync(self, white_to_move):
-        """After a fault: a new running game with the given player to move."""
+        """After a fault: a new running game with the given player to move; the move
+        number it stands at."""
         self.new_running_game()
         if not white_to_move:
             self.s.click_centre(self.s.controls()["white"])
