@@ -112,28 +112,7 @@ void Informazioni::Command1Click()
     requestUnload();
 }
 
-void Informazioni::showForm()
-{
-    FormWindow::show(this);
-}
-
-bool Informazioni::isFormVisible() const
-{
-    return isVisible();
-}
-
-void Informazioni::dispose()
-{
-    FormWindow::dispose(this);
-}
-
 QSize Informazioni::sizeHint() const
 {
     return {twipsToPixels(ClientWidth), twipsToPixels(ClientHeight)};
-}
-
-void Informazioni::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    requestUnload();
 }

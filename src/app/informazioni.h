@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/qt/formwidget.h"
+
 #include "platform/form.h"
 
 #include <QWidget>
@@ -13,7 +15,7 @@ class VelantoApp;
 
 // The About dialog: the program's name and version, who made it and for whom, the terms
 // of use and the version history. It holds no state; each showing builds it anew.
-class Informazioni : public QWidget, public Form
+class Informazioni : public FormWidget<Form>
 {
     Q_OBJECT
 
@@ -28,16 +30,9 @@ public:
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
     QPushButton *Command1() const { return m_command1; }
 
-    // Form
-    void showForm() override;
-    bool isFormVisible() const override;
-    void dispose() override;
-
     QSize sizeHint() const override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void createControls();
 

@@ -261,29 +261,7 @@ void Scorciatoie::setSelectorCaption(int index, const std::string &caption)
     Colore(index)->setCaption(QString::fromStdString(caption));
 }
 
-void Scorciatoie::showForm()
-{
-    FormWindow::show(this);
-}
-
-bool Scorciatoie::isFormVisible() const
-{
-    return isVisible();
-}
-
-void Scorciatoie::dispose()
-{
-    FormWindow::dispose(this);
-}
-
 QSize Scorciatoie::sizeHint() const
 {
     return {twipsToPixels(ClientWidth), twipsToPixels(ClientHeight)};
-}
-
-void Scorciatoie::closeEvent(QCloseEvent *event)
-{
-    // The close box only unloads: the Unload event's capture, no store, no status text.
-    event->accept();
-    requestUnload();
 }

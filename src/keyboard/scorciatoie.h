@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/qt/formwidget.h"
+
 #include "keyboard/shortcutsform.h"
 
 #include <QWidget>
@@ -14,7 +16,7 @@ class VelantoApp;
 // The Shortcuts dialog: a drawn Italian keyboard whose keys show their sides, yellow or
 // red, and let the user repaint them with the selected colour. The key colours are what
 // the keyboard dispatch reads; the stored copy behind them belongs to KeySides.
-class Scorciatoie : public QWidget, public ShortcutsForm
+class Scorciatoie : public FormWidget<ShortcutsForm>
 {
     Q_OBJECT
 
@@ -40,16 +42,9 @@ public:
     std::string selectorCaption(int index) const override;
     void setSelectorCaption(int index, const std::string &caption) override;
 
-    // Form
-    void showForm() override;
-    bool isFormVisible() const override;
-    void dispose() override;
-
     QSize sizeHint() const override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void createControls();
     void createKeys();

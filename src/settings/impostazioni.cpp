@@ -326,24 +326,3 @@ void Impostazioni::refuseField(int field)
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
 }
-
-void Impostazioni::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    requestUnload();
-}
-
-void Impostazioni::showForm()
-{
-    FormWindow::show(this);
-}
-
-bool Impostazioni::isFormVisible() const
-{
-    return isVisible();
-}
-
-void Impostazioni::dispose()
-{
-    FormWindow::dispose(this);
-}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/qt/formwidget.h"
+
 #include "settings/optionsform.h"
 
 #include <QWidget>
@@ -17,7 +19,7 @@ class VelantoApp;
 // The Options dialog: the time control, its fields and the side flag. Its controls are the
 // live settings every reader of the clock consults; OK stores them, places the faces by the
 // side flag, names the Shortcuts dialog's colour selectors and offers a new game.
-class Impostazioni : public QWidget, public OptionsForm
+class Impostazioni : public FormWidget<OptionsForm>
 {
     Q_OBJECT
 
@@ -34,13 +36,7 @@ public:
     int checkValue() const override;
     void setCheckValue(int value) override;
 
-    void showForm() override;
-    bool isFormVisible() const override;
-    void dispose() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void createControls();
     void fitFont();
