@@ -27,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 # A generous bound for one thing to happen on screen. A step that works waits only as
 # long as the program takes, so the bound only decides how soon a broken step fails.
@@ -330,7 +331,7 @@ class Session:
 
 # --- waiting, input and reading the screen ----------------------------------------------
 
-def wait_for(predicate, timeout, what, describe=None):
+def wait_for(predicate, timeout, what):
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -343,10 +344,8 @@ def wait_for(predicate, timeout, what, describe=None):
         except Exception as error:  # the tree changes under our feet while windows come
             last_error = error
         if time.monotonic() > deadline:
-            detail = describe() if describe else ""
-            if last_error is not None and not detail:
-                detail = f"last error: {last_error!r}"
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}. {detail}")
+            detail = f" Last error: {last_error!r}" if last_error is not None else ""
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}.{detail}")
         time.sleep(0.02)
 
 
@@ -539,7 +538,10 @@ def ink_box(session, image, crop, light_ink):
 
 
 def reference_box(session, font_pattern, pixels, text):
-    font = session.run(["fc-match", "-f", "%{file}", font_pattern]).strip()
+    """The size (w, h) the intended font gives the text at that pixel size, and its file."""
+    family, font = session.run(["fc-match", "-f", "%{family}|%{file}", font_pattern]).split("|")
+    if font_pattern.split(":")[0] not in family.split(","):
+        raise Failure(f"the font {font_pattern} is not installed (fontconfig offers {family})")
     out = session.run(["convert", "-background", "white", "-fill", "black", "-font", font,
                        "-density", "72", "-pointsize", str(pixels), f"label:{text}",
                        "-colorspace", "gray", "-threshold", "50%", "-format", "%@",
@@ -552,7 +554,6 @@ class Checks:
     def __init__(self, session, desk):
         self.session = session
         self.s = desk
-        self.faults = []
 
     def step(self, name, function):
         started = time.monotonic()
@@ -610,7 +611,8 @@ class Checks:
             x, y, w, h = s.extents(accessible)
             return (x - ox + inset, y - oy + inset, w - 2 * inset, h - 2 * inset)
 
-        # Arial 72 pt is Liberation Sans at 96 px; a stand-in font draws other shapes.
+        # Our Xvfb sets no Xft.dpi, so Qt draws 96 dots to the inch: Arial 72 pt is
+        # Liberation Sans at 96 px. A stand-in font draws its text to another size.
         checks = [
             ("face 0 (Arial 72)", crop(c["white"], 3), False,
              "Liberation Sans:style=Regular", 96, "0.05.00"),
@@ -628,7 +630,7 @@ class Checks:
             tolerance = max(3, round(0.03 * ref_w))
             log(f"    {what}: ink {got[0]}x{got[1]}, {os.path.basename(font)} "
                 f"draws {ref_w}x{ref_h}")
-            if abs(got[0] - ref_w) > tolerance or abs(got[1] - ref_h) > 3:
+            if abs(got[0] - ref_w) > tolerance or abs(got[1] - ref_h) > 2:
                 problems.append(f"{what} is drawn {got[0]}x{got[1]} px, "
                                 f"{os.path.basename(font)} would draw {ref_w}x{ref_h}")
         # The menu bar must stay readable on the black window: dark text on a light bar.
@@ -1067,7 +1069,9 @@ def main():
         checks.step("close request with dialogs open", checks.close_with_dialogs_open)
         log(f"realwin passed in {time.monotonic() - began:.1f} s")
         return 0
-    except Failure as failure:
+    except Exception as failure:  # a Failure, or a tool that broke on the way
+        if not isinstance(failure, Failure):
+            traceback.print_exc()
         log(f"FAIL: {failure}")
         if session.velanto is not None and session.velanto.poll() is not None:
             log(f"velanto has ended with status {session.velanto.returncode}")
