@@ -339,12 +339,10 @@ def wait_for(predicate, timeout, what):
             value = predicate()
             if value:
                 return value
-        except Failure:
-            raise
-        except Exception as error:  # the tree changes under our feet while windows come
+        except Exception as error:  # windows and their trees come and go while we look
             last_error = error
         if time.monotonic() > deadline:
-            detail = f" Last error: {last_error!r}" if last_error is not None else ""
+            detail = f" Last seen: {last_error}" if last_error is not None else ""
             raise Failure(f"timed out after {timeout:.0f} s waiting for {what}.{detail}")
         time.sleep(0.02)
 
@@ -801,14 +799,21 @@ class Checks:
             self.s.expect("a click on White's face to end the move", status=BLACK_TO_MOVE)
         return 1
 
-    def shift_a_does_nothing(self):
+    def capitals_and_keypad(self):
         s = self.s
         self.new_running_game()
+        # A capital A is code 65, no key of the table, however it is typed.
         s.key("shift+a")
+        s.key("Caps_Lock", "a", "Caps_Lock")
         self.barrier()
         s.key("a")
-        s.expect("\"a\" to end White's move after Shift+A did nothing", status=BLACK_TO_MOVE,
-                 move="1")
+        s.expect("\"a\" to end White's move after Shift+A and Caps Lock+A did nothing",
+                 status=BLACK_TO_MOVE, move="1")
+        # The keypad's Enter is the Enter key; with Num Lock its 1 types the digit 1.
+        s.key("KP_Enter")
+        s.expect("the keypad's Enter to end Black's move", status=WHITE_TO_MOVE, move="2")
+        s.key("Num_Lock", "KP_1", "Num_Lock")
+        s.expect("the keypad's 1 to end White's move", status=BLACK_TO_MOVE, move="2")
 
     # shortcuts and clicks
 
@@ -1059,7 +1064,8 @@ def main():
         checks.step("a lone Alt tap leaves the keys to the clock", checks.alt_tap_keeps_keys)
         checks.step("access keys open the menus", checks.access_keys_open_menus)
         checks.step("the 51 table keys, right and wrong turn", checks.table_keys)
-        checks.step("Shift+A does nothing", checks.shift_a_does_nothing)
+        checks.step("Shift+A and Caps Lock+A do nothing, the keypad acts",
+                    checks.capitals_and_keypad)
         checks.step("Ctrl+N and Ctrl+P", checks.shortcuts)
         checks.step("clicks on the faces and the button's margin", checks.clicks)
         checks.step("Ctrl+O, a field typed", checks.options_dialog)
