@@ -308,7 +308,8 @@ class Session:
         if not re.search(r"^layout:\s+it$", query, re.M):
             raise Failure(f"the Italian layout is not set:\n{query}")
 
-    def start_velanto(self):
+    def start_velanto(self, log_name="velanto.log"):
+        self.velanto_log = os.path.join(self.outdir, log_name)
         env = dict(self.env)
         env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="it_IT.UTF-8")
@@ -357,8 +358,15 @@ class Desk:
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         import pyatspi  # only now: it finds its bus through the environment just set
         self.atspi = pyatspi
-        self.pid = session.velanto.pid
+        self.pid = None
         self.main_wid = None
+
+    def attach(self):
+        """Waits for the program just started to show its main window and its controls."""
+        self.pid = self.session.velanto.pid
+        self.main_wid = self.window_id("Velanto 3.0", STARTUP_TIMEOUT)
+        wait_for(self.controls, STARTUP_TIMEOUT, "the main window's controls in the "
+                 "accessibility tree")
 
     # input
 
@@ -1001,31 +1009,45 @@ class Checks:
         from Xlib import X, display as xdisplay, protocol
         s = self.s
         connection = xdisplay.Display(self.session.env["DISPLAY"])
-        window = connection.create_resource_object("window", s.main_wid)
-        protocols = connection.intern_atom("WM_PROTOCOLS")
-        delete = connection.intern_atom("WM_DELETE_WINDOW")
-        offered = window.get_wm_protocols() or []
-        if delete not in offered:
-            raise Failure("the main window does not take WM_DELETE_WINDOW from a close box")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        connection.flush()
+        try:
+            window = connection.create_resource_object("window", s.main_wid)
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            if delete not in (window.get_wm_protocols() or []):
+                raise Failure("the main window does not take WM_DELETE_WINDOW from a close "
+                              "box")
+            # What a window manager sends when the close box is clicked.
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
+            connection.flush()
+            self.expect_clean_exit("the close request")
+        finally:
+            connection.close()
+
+    def expect_clean_exit(self, cause):
         sent = time.monotonic()
         try:
             status = self.session.velanto.wait(timeout=EXIT_DEADLINE + 10)
         except subprocess.TimeoutExpired:
-            raise Failure(f"velanto still runs {EXIT_DEADLINE + 10:.0f} s after the close "
-                          f"request") from None
-        finally:
-            connection.close()
+            raise Failure(f"velanto still runs {EXIT_DEADLINE + 10:.0f} s after {cause}") \
+                from None
         took = time.monotonic() - sent
-        log(f"    velanto ended with status {status} {took:.2f} s after the close request")
+        log(f"    velanto ended with status {status} {took:.2f} s after {cause}")
         if status != 0:
             raise Failure(f"velanto ended with status {status}:\n"
                           + self.session.velanto_output())
         if took > EXIT_DEADLINE:
             raise Failure(f"velanto took {took:.2f} s to end, more than {EXIT_DEADLINE} s")
+
+    def esci(self):
+        s = self.s
+        self.session.start_velanto("velanto-esci.log")
+        s.attach()
+        s.expect("the start-up texts of a second start", white="0.05.00", black="0.05.00",
+                 move="1", button="GIOCA")
+        self.click_menu("Orologio", "Esci")
+        self.expect_clean_exit("a click on \"Esci\"")
 
 
 def main():
@@ -1053,9 +1075,7 @@ def main():
         session.set_keyboard()
         session.start_velanto()
         desk = Desk(session)
-        desk.main_wid = desk.window_id("Velanto 3.0", STARTUP_TIMEOUT)
-        wait_for(desk.app, STARTUP_TIMEOUT, "velanto in the accessibility tree")
-        wait_for(lambda: desk.controls(), STARTUP_TIMEOUT, "the main window's controls")
+        desk.attach()
         log(f"velanto up in {time.monotonic() - session.started_at:.1f} s")
         checks = Checks(session, desk)
         checks.step("start-up texts", checks.startup_texts)
@@ -1073,6 +1093,7 @@ def main():
         checks.step("the three dialogs from Ctrl+O and the menus, screenshots",
                     checks.open_all_dialogs_and_screenshot)
         checks.step("close request with dialogs open", checks.close_with_dialogs_open)
+        checks.step("a second start ended by \"Esci\"", checks.esci)
         log(f"realwin passed in {time.monotonic() - began:.1f} s")
         return 0
     except Exception as failure:  # a Failure, or a tool that broke on the way
