@@ -521,6 +521,12 @@ class Desk:
             raise Failure(f"{failure} Wanted {wanted}, the window shows {last}") from None
         return dict(last)
 
+    def expect_now(self, what, **wanted):
+        """The main window shows every text in `wanted` at this moment."""
+        shown = self.state()
+        if any(shown[k] != v for k, v in wanted.items()):
+            raise Failure(f"{what}: wanted {wanted}, the window shows {shown}")
+
 
 # --- the checks ------------------------------------------------------------------------
 
@@ -605,7 +611,7 @@ class Checks:
                           f"{geometry.height}), not centred on the screen")
         # Stopped: the faces stand still.
         time.sleep(1.2)
-        s.expect("the stopped clock to stand still", white="0.05.00", black="0.05.00")
+        s.expect_now("the stopped clock stands still", white="0.05.00", black="0.05.00")
 
     def screenshot_main_and_fonts(self):
         s = self.s
@@ -640,8 +646,8 @@ class Checks:
                 problems.append(f"{what} is drawn {got[0]}x{got[1]} px, "
                                 f"{os.path.basename(font)} would draw {ref_w}x{ref_h}")
         # The menu bar must stay readable on the black window: dark text on a light bar.
-        x, y, w, h = s.extents(c["white"])
-        bar_height = y - oy - 32  # the faces stand 480 twips below the client's top
+        w = s.extents(c["window"])[2]
+        bar_height = s.extents(c["white"])[1] - oy - 32  # faces: 480 twips below the bar
         if bar_height < 10:
             problems.append(f"no menu bar above the client area ({bar_height} px)")
         else:
@@ -678,8 +684,8 @@ class Checks:
         s.key("space")
         stopped = s.expect("the space bar to stop the clock", status=STOPPED, button="GIOCA")
         time.sleep(1.3)
-        s.expect("the stopped face to stand still", white=stopped["white"],
-                 black="0.05.00", status=STOPPED)
+        s.expect_now("the stopped face stands still", white=stopped["white"],
+                     black="0.05.00", status=STOPPED)
 
     # keys
 
@@ -838,8 +844,8 @@ class Checks:
         s.expect("Ctrl+N to start a new game while the clock runs", status=NEW_RAPID,
                  move="1", button="GIOCA", white="0.05.00", black="0.05.00")
         time.sleep(1.2)
-        s.expect("the new game to stand still", white="0.05.00", black="0.05.00",
-                 status=NEW_RAPID)
+        s.expect_now("the new game stands still", white="0.05.00", black="0.05.00",
+                     status=NEW_RAPID)
         s.key("ctrl+p")
         s.expect("Ctrl+P to start the clock", status=RUNNING, button="STOP")
         s.key("ctrl+p")
