@@ -2,18 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The shipped velanto binary on a real X display.
 
-The scenario player proves the clock on virtual time; this proves that real key presses
-reach the main window through X11 and Qt's focus handling, that the faces are drawn in the
-fonts they ask for, that menus, shortcuts, clicks and the Options dialog work, and that a
-close request from the window manager ends the process cleanly.
+The scenario player proves the clock on virtual time; this proves the program itself: that
+real key presses reach the main window through X11 and Qt's focus handling (Tab, Enter and
+Backspace among them), that the faces are drawn in the fonts they ask for, that menus,
+access keys, shortcuts, clicks and the Options dialog work, and that a close request from
+the window manager ends the process cleanly.
 
-It starts a private Xvfb, a D-Bus session bus and the accessibility bus, sends input with
-xdotool through XTEST (never synthetic events), and reads the windows through the
-accessibility tree as a screen reader does.
+It starts a private Xvfb, a D-Bus session bus and the accessibility bus with the Italian
+keyboard layout, sends input with xdotool through XTEST (never synthetic events), and reads
+the windows through the accessibility tree as a screen reader does: a label's text is its
+accessible name, the status bar's name its message, and each face says whose clock it is in
+its accessible description. Screenshots of the four windows go to the output directory.
 
     realwin.py VELANTO_BINARY OUTPUT_DIRECTORY
 
-Runs with Debian's /usr/bin/python3, which has pyatspi and python-xlib.
+Runs with Debian's /usr/bin/python3, which has pyatspi and python-xlib. Everything it starts
+is stopped by PID when it ends, passes or fails.
 """
 
 import atexit
