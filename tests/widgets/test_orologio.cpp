@@ -176,6 +176,9 @@ void TestOrologio::keyCodes_data()
     QTest::newRow("Shift+ò gives ç")
         << int(Qt::Key_Ccedilla) << int(Qt::ShiftModifier) << "ç" << 231;
     QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << 9;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << 9;
+    QTest::newRow("Alt+a is a command") << int(Qt::Key_A) << int(Qt::AltModifier) << "a" << -1;
+    QTest::newRow("Super+m is a command") << int(Qt::Key_M) << int(Qt::MetaModifier) << "m" << -1;
     QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << 13;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;

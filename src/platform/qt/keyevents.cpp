@@ -7,9 +7,13 @@
 
 std::optional<std::int16_t> keyCode(int qtKey, Qt::KeyboardModifiers modifiers, const QString &text)
 {
-    Q_UNUSED(modifiers);
+    // Alt and Super combinations are commands (menus, the desktop's own keys), not
+    // characters typed, and never press a face.
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
     switch (qtKey) {
     case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab is still the Tab key
         return 9;
     case Qt::Key_Backspace:
         return 8;
