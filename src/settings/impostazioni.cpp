@@ -13,8 +13,10 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -141,6 +143,33 @@ void shrinkFontUntil(QWidget *control, Fits fits)
     }
 }
 
+// Option buttons and check boxes keep their caption close to the mark, as the dialog was
+// drawn: Qt's usual gap would push "Clessidra" a pixel past its 975 twips.
+class CloseCaptionStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
+            return 4;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// Whether the caption is drawn whole beside the mark.
+bool captionFits(const QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const auto contents = qobject_cast<const QRadioButton *>(button)
+        ? QStyle::SE_RadioButtonContents
+        : QStyle::SE_CheckBoxContents;
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    return QFontMetrics(button->font()).horizontalAdvance(button->text()) <= room.width();
+}
+
 void setTextColor(QWidget *control, OleColor color)
 {
     QPalette pal = control->palette();
@@ -232,8 +261,12 @@ void Impostazioni::fitFont()
     });
     const std::array<QAbstractButton *, 4> buttons {at(m_options, 0), at(m_options, 1),
                                                     at(m_options, 2), m_check};
-    for (QAbstractButton *button : buttons)
-        shrinkFontUntil(button, [button] { return button->sizeHint().width() <= button->width(); });
+    auto *style = new CloseCaptionStyle;
+    style->setParent(this);
+    for (QAbstractButton *button : buttons) {
+        button->setStyle(style);
+        shrinkFontUntil(button, [button] { return captionFits(button); });
+    }
 }
 
 void Impostazioni::createTabOrder()
