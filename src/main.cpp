@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/velantoapp.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"
 #include "platform/steadyclock.h"
 
@@ -17,9 +17,7 @@ int main(int argc, char *argv[])
     for (int size : {16, 32, 48, 128, 256})
         icon.addFile(QStringLiteral(":/resources/velanto-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
-    // The program ends when its main window is unloaded, not when the last window hides.
-    QApplication::setQuitOnLastWindowClosed(false);
-    installFontSubstitutions();
+    setUpApplication();
 
     BootTimeClock clock;
     VelantoApp velanto(clock, VelantoApp::TickSource::Timer, systemLocaleConventions());

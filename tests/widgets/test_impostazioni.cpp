@@ -5,7 +5,7 @@
 #include "app/orologio.h"
 #include "app/velantoapp.h"
 #include "fakeclock.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "settings/impostazioni.h"
@@ -30,6 +30,7 @@ struct Answered
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QStringList captions;
 };
 
 // Answers every message box that comes up while it lives, as a user would, and keeps what
@@ -44,7 +45,11 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            boxes.push_back({box->windowTitle(), box->text(), box->standardButtons()});
+            QStringList captions;
+            for (const QAbstractButton *b : box->buttons())
+                captions << b->text().remove(QLatin1Char('&'));
+            captions.sort();
+            boxes.push_back({box->windowTitle(), box->text(), box->standardButtons(), captions});
             if (QAbstractButton *button = box->button(answer))
                 button->click();
             else
@@ -68,7 +73,7 @@ class TestImpostazioni : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { setUpApplication(); }
     void init();
     void cleanup();
 
@@ -426,6 +431,8 @@ void TestImpostazioni::okStoresAndAsks()
              QStringLiteral("Vuoi resettare l'orologio? (le impostazioni selezionate verranno "
                             "salvate comunque)"));
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    // The interface is Italian down to the message box's own buttons.
+    QCOMPARE(box.captions, QStringList({QStringLiteral("No"), QStringLiteral("Sì")}));
 
     QVERIFY(!m_app->impostazioni().isLoaded());
     QCOMPARE(optionsSlot(), slotAfterOk);

@@ -6,7 +6,7 @@
 #include "app/orologio.h"
 #include "app/velantoapp.h"
 #include "fakeclock.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "startedapp.h"
@@ -25,7 +25,7 @@ class TestInformazioni : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { setUpApplication(); }
     void init();
     void cleanup();
 

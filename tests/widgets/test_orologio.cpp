@@ -4,7 +4,7 @@
 #include "app/orologio.h"
 #include "app/velantoapp.h"
 #include "fakeclock.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
@@ -24,7 +24,7 @@ class TestOrologio : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { setUpApplication(); }
     void init();
     void cleanup();
 

@@ -7,7 +7,7 @@
 #include "fakeclock.h"
 #include "keyboard/keysides.h"
 #include "keyboard/scorciatoie.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
@@ -33,7 +33,7 @@ class TestScorciatoie : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { setUpApplication(); }
     void init();
     void cleanup();
 

@@ -7,7 +7,7 @@
 
 #include "app/velantoapp.h"
 #include "fakeclock.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"
 
 #include <QApplication>
@@ -64,10 +64,8 @@ int ScenarioPlayer::runOne(int &argc, char **argv, const QString &file)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The program ends when its main window is unloaded, never because a box closed.
-    QApplication::setQuitOnLastWindowClosed(false);
     defaultHandler = qInstallMessageHandler(filterMessages);
-    installFontSubstitutions();
+    setUpApplication();
 
     ScenarioParser::Error error;
     const std::optional<Scenario> scenario = ScenarioParser::parseFile(file, &error);
