@@ -12,6 +12,8 @@ LabelControl::LabelControl(QWidget *parent, const QString &name, int index)
     : QLabel(parent), m_index(index)
 {
     setObjectName(controlName(name, index));
+    // A caption is shown as it is written, never read as markup ("<-", "<").
+    setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setLineWidth(1);
