@@ -3,13 +3,13 @@
 
 #include "app/velantoapp.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/formwindow.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,25 +40,18 @@ const char *const History = "  Storia di Velanto:\n"
 // history has to break.
 QFont fittedTextFont(const LabelControl *credits, const LabelControl *history)
 {
-    QFont font = QApplication::font();
-    constexpr qreal Smallest = 6;
-    auto fits = [&font](const LabelControl *label, bool wrap) {
+    auto linesUnbroken = [history](const QFont &font) {
         const QFontMetrics metrics(font);
-        const QRect room = label->contentsRect();
-        if (!wrap) {
-            const QStringList lines = label->text().split(QLatin1Char('\n'));
-            for (const QString &line : lines) {
-                if (metrics.horizontalAdvance(line) > room.width())
-                    return false;
-            }
-        }
-        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10 * room.height()),
-                                                  Qt::TextWordWrap, label->text());
-        return needed.height() <= room.height();
+        const QStringList lines = history->text().split(QLatin1Char('\n'));
+        return std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+            return metrics.horizontalAdvance(line) <= history->contentsRect().width();
+        });
     };
-    while (font.pointSizeF() > Smallest && !(fits(credits, true) && fits(history, false)))
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+    return shrinkToFit(QApplication::font(), 0.5, [&](const QFont &font) {
+        return wrappedTextFits(font, credits->text(), credits->contentsRect())
+            && linesUnbroken(font)
+            && wrappedTextFits(font, history->text(), history->contentsRect());
+    });
 }
 
 } // namespace

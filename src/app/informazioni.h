@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/qt/formwidget.h"
-
 #include "platform/form.h"
-
-#include <QWidget>
+#include "platform/qt/formwidget.h"
 
 #include <array>
 
@@ -32,7 +29,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
 private:
     void createControls();
 

@@ -5,13 +5,11 @@
 #include "app/velantoapp.h"
 #include "keyboard/keysides.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/formwindow.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -96,17 +94,11 @@ const char *const StatusText = "È stata modificata l'assegnazione dei colori ai
 // enough that every line of both shows, at the same size for both.
 QFont fittedTextFont(std::span<LabelControl *const> labels)
 {
-    QFont font = QApplication::font();
-    constexpr qreal Smallest = 6;
-    auto fits = [&font](const LabelControl *label) {
-        const QRect room = label->contentsRect();
-        const QRect needed = QFontMetrics(font).boundingRect(
-            QRect(0, 0, room.width(), 10 * room.height()), Qt::TextWordWrap, label->text());
-        return needed.height() <= room.height() && needed.width() <= room.width();
-    };
-    while (font.pointSizeF() > Smallest && !std::all_of(labels.begin(), labels.end(), fits))
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+    return shrinkToFit(QApplication::font(), 0.5, [labels](const QFont &font) {
+        return std::all_of(labels.begin(), labels.end(), [&font](const LabelControl *label) {
+            return wrappedTextFits(font, label->text(), label->contentsRect());
+        });
+    });
 }
 
 } // namespace

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/qt/formwidget.h"
-
 #include "keyboard/shortcutsform.h"
-
-#include <QWidget>
+#include "platform/qt/formwidget.h"
 
 #include <array>
 
@@ -44,7 +41,6 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
 private:
     void createControls();
     void createKeys();

@@ -3,13 +3,12 @@
 
 #include "app/orologio.h"
 #include "app/velantoapp.h"
-#include "platform/qt/formwindow.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,21 +127,14 @@ auto at(const Array &array, int index)
     return array[static_cast<std::size_t>(index)];
 }
 
-constexpr qreal SmallestPointSize = 6;
-
-// Takes half a point at a time off the control's font until `fits` holds.
+// Gives the control a font just small enough that `fits` holds for it, half a point at a
+// time; a control that fits keeps the font it inherits.
 template<class Fits>
-void shrinkFontUntil(QWidget *control, Fits fits)
+void shrinkFontOf(QWidget *control, Fits fits)
 {
-    QFont fitted = control->font();
-    qreal size = fitted.pointSizeF();
-    if (size <= 0)
-        return; // a font given in pixels is left as it is
-    while (size > SmallestPointSize && !fits()) {
-        size -= 0.5;
-        fitted.setPointSizeF(size);
+    const QFont fitted = shrinkToFit(control->font(), 0.5, fits);
+    if (fitted != control->font())
         control->setFont(fitted);
-    }
 }
 
 // Option buttons and check boxes keep their caption close to the mark, as the dialog was
@@ -157,17 +151,18 @@ public:
     }
 };
 
-// Whether the caption is drawn whole beside the mark.
-bool captionFits(const QAbstractButton *button)
+// Whether the caption, in `font`, is drawn whole beside the mark.
+bool captionFits(const QAbstractButton *button, const QFont &font)
 {
     QStyleOptionButton option;
     option.initFrom(button);
+    option.fontMetrics = QFontMetrics(font);
     option.text = button->text();
     const auto contents = qobject_cast<const QRadioButton *>(button)
         ? QStyle::SE_RadioButtonContents
         : QStyle::SE_CheckBoxContents;
     const QRect room = button->style()->subElementRect(contents, &option, button);
-    return QFontMetrics(button->font()).horizontalAdvance(button->text()) <= room.width();
+    return QFontMetrics(font).horizontalAdvance(button->text()) <= room.width();
 }
 
 void setTextColor(QWidget *control, OleColor color)
@@ -252,12 +247,10 @@ void Impostazioni::fitFont()
     // label would be clipped, the whole window takes a font just small enough, so that its
     // controls keep one size as they were drawn to; a button whose caption still does not
     // fit beside its mark gets a smaller one of its own.
-    shrinkFontUntil(this, [this] {
-        for (const LabelControl *label : m_labels) {
-            if (QFontMetrics(label->font()).horizontalAdvance(label->caption()) > label->width())
-                return false;
-        }
-        return true;
+    shrinkFontOf(this, [this](const QFont &font) {
+        return std::all_of(m_labels.begin(), m_labels.end(), [&font](const LabelControl *label) {
+            return QFontMetrics(font).horizontalAdvance(label->caption()) <= label->width();
+        });
     });
     const std::array<QAbstractButton *, 4> buttons {at(m_options, 0), at(m_options, 1),
                                                     at(m_options, 2), m_check};
@@ -265,7 +258,7 @@ void Impostazioni::fitFont()
     style->setParent(this);
     for (QAbstractButton *button : buttons) {
         button->setStyle(style);
-        shrinkFontUntil(button, [button] { return captionFits(button); });
+        shrinkFontOf(button, [button](const QFont &font) { return captionFits(button, font); });
     }
 }
 

@@ -2,10 +2,7 @@
 #pragma once
 
 #include "platform/qt/formwidget.h"
-
 #include "settings/optionsform.h"
-
-#include <QWidget>
 
 #include <array>
 
@@ -36,7 +33,6 @@ public:
     int checkValue() const override;
     void setCheckValue(int value) override;
 
-protected:
 private:
     void createControls();
     void fitFont();

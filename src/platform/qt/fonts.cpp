@@ -2,6 +2,8 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QRect>
 
 void installFontSubstitutions()
 {
@@ -20,4 +22,11 @@ QFont designFont(const FontSpec &spec)
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     return font;
+}
+
+bool wrappedTextFits(const QFont &font, const QString &text, const QRect &room)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(
+        QRect(0, 0, room.width(), 10 * room.height()), Qt::TextWordWrap, text);
+    return needed.height() <= room.height() && needed.width() <= room.width();
 }

@@ -3,6 +3,9 @@
 
 #include <QFont>
 
+class QRect;
+class QString;
+
 // The windows name the fonts of their design (Arial, Courier New, Bookman Old Style,
 // MS Sans Serif); on Linux the metric-compatible families stand in for them. The design's
 // default font, MS Sans Serif 8.25 pt, becomes the application's: the dialogs are laid
@@ -19,3 +22,20 @@ struct FontSpec
 };
 
 QFont designFont(const FontSpec &spec);
+
+// No text of the windows is shrunk below this size to make it fit.
+constexpr qreal SmallestFittedPointSize = 6;
+
+// Takes `step` points at a time off `font` until `fits(font)` holds, down to the smallest
+// fitted size: a text keeps the size it was drawn for wherever it fits and shrinks only
+// as far as it must. A font given in pixels is returned as it is.
+template<class Fits>
+QFont shrinkToFit(QFont font, qreal step, Fits fits)
+{
+    while (font.pointSizeF() > SmallestFittedPointSize && !fits(font))
+        font.setPointSizeF(font.pointSizeF() - step);
+    return font;
+}
+
+// Whether `text`, broken at blanks to the width of `room`, shows whole inside it.
+bool wrappedTextFits(const QFont &font, const QString &text, const QRect &room);

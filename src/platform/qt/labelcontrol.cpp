@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "labelcontrol.h"
 
+#include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/systemcolors.h"
 
@@ -53,16 +54,12 @@ void LabelControl::setShrinkToFit(bool shrink)
 QFont LabelControl::fittedFont() const
 {
     // A face's time is never clipped: ten hours or more get a font just small enough.
-    QFont fitted = font();
     if (!m_shrinkToFit)
-        return fitted;
+        return font();
     const int available = contentsRect().width() - 2 * margin() - 4;
-    qreal size = fitted.pointSizeF();
-    while (size > 6 && QFontMetrics(fitted).horizontalAdvance(text()) > available) {
-        size -= 1;
-        fitted.setPointSizeF(size);
-    }
-    return fitted;
+    return shrinkToFit(font(), 1, [this, available](const QFont &candidate) {
+        return QFontMetrics(candidate).horizontalAdvance(text()) <= available;
+    });
 }
 
 void LabelControl::updatePalette()
