@@ -15,12 +15,9 @@ struct Keystroke
     QString text;
 };
 
-// The character of a Windows-1252 code; none for the five codes that the set leaves out
-// and for control codes that no key types (all but 8, 9, 13 and 27).
-std::optional<char32_t> windows1252Character(int code);
-
-// The Windows-1252 code of a character; none for characters outside the set.
-std::optional<int> windows1252CodeOf(char32_t character);
+// The character a key types for a Windows-1252 code; none for the five codes that the set
+// leaves out and for control codes that no key types (all but 8, 9, 13 and 27).
+std::optional<char32_t> pressableCharacter(int code);
 
 // The key a keyboard gives for a character: letters a-z on Qt::Key_A.., upper-case forms
 // with Shift, Latin-1 letters on the key of their upper-case form, 8, 9, 13 and 27 on

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenarioparser.h"
 
+#include "keyboard/windows1252.h"
 #include "keystroke.h"
 
 #include <QFile>
@@ -261,8 +262,8 @@ int keyCode(const Token &token)
         if (ucs4.size() != 1)
             throw LineError(
                 QStringLiteral("key \"%1\": the string must hold one character").arg(token.text));
-        const auto code = windows1252CodeOf(static_cast<char32_t>(ucs4.front()));
-        if (!code || !windows1252Character(*code))
+        const auto code = windows1252Code(static_cast<char32_t>(ucs4.front()));
+        if (!code || !pressableCharacter(*code))
             throw LineError(QStringLiteral("key \"%1\": no key types this character in "
                                            "Windows-1252")
                                 .arg(token.text));
@@ -274,7 +275,7 @@ int keyCode(const Token &token)
                                        "one-character string")
                             .arg(token.text));
     const int code = token.text.toInt();
-    if (!windows1252Character(code))
+    if (!pressableCharacter(code))
         throw LineError(QStringLiteral("key %1: no key types this Windows-1252 code (the codes "
                                        "are 8, 9, 13, 27 and 32 to 255 but 129, 141, 143, 144 "
                                        "and 157)")

@@ -255,7 +255,7 @@ QString ScenarioRunner::key(int code)
     QWidget *target = QApplication::focusWidget();
     if (!target || (target != window && !window->isAncestorOf(target)))
         target = window;
-    pressAndRelease(target, keystrokeFor(*windows1252Character(code)));
+    pressAndRelease(target, keystrokeFor(*pressableCharacter(code)));
     return {};
 }
 

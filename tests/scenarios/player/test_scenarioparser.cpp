@@ -2,6 +2,7 @@
 #include "keystroke.h"
 #include "scenarioparser.h"
 
+#include "keyboard/windows1252.h"
 #include "platform/qt/keyevents.h"
 
 #include <QTest>
@@ -56,13 +57,15 @@ void TestScenarioParser::keystroke()
     QFETCH(bool, shift);
     QFETCH(QString, text);
 
-    const auto character = windows1252Character(code);
+    const auto character = pressableCharacter(code);
     QVERIFY(character);
     const Keystroke stroke = keystrokeFor(*character);
     QCOMPARE(stroke.key, key);
     QCOMPARE(stroke.modifiers.testFlag(Qt::ShiftModifier), shift);
     QCOMPARE(stroke.text, text);
-    QCOMPARE(windows1252CodeOf(*character), std::optional<int>(code));
+    const auto back = windows1252Code(*character);
+    QVERIFY(back);
+    QCOMPARE(int {*back}, code);
 }
 
 // Every code the player can press reaches the main window as that same code; the five
@@ -71,7 +74,7 @@ void TestScenarioParser::keystrokeAgreesWithMainWindow()
 {
     int pressable = 0;
     for (int code = 0; code < 256; ++code) {
-        const auto character = windows1252Character(code);
+        const auto character = pressableCharacter(code);
         if (!character)
             continue;
         ++pressable;
