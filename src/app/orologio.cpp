@@ -26,7 +26,6 @@ namespace {
 
 constexpr int ClientWidth = 12030;
 constexpr int ClientHeight = 3525;
-constexpr int TickMilliseconds = 200;
 
 const ControlGeometry Layout[] = {
     {"Etichetta", 0, {360, 480, 4935, 1575}},  {"Etichetta", 1, {6720, 480, 4935, 1575}},

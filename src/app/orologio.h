@@ -31,6 +31,8 @@ public:
     static constexpr int ShortcutsSlotLabel = 9;
     static constexpr int FaceLeftTwips = 360;
     static constexpr int FaceRightTwips = 6720;
+    // The interval of the window's Timer, whoever drives it.
+    static constexpr int TickMilliseconds = 200;
 
     explicit Orologio(VelantoApp &app);
     ~Orologio() override;

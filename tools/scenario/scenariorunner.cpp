@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr std::int64_t TickMilliseconds = 200;
+constexpr std::int64_t TickMilliseconds = Orologio::TickMilliseconds;
 
 QString quoted(const QString &text)
 {
