@@ -20,9 +20,15 @@ inline std::unique_ptr<VelantoApp> startApp(FakeClock &clock)
     return app;
 }
 
-// Ends the program and deletes the windows whose deletion its unloads deferred.
+// Deletes the windows whose deletion an unload deferred, as the event loop would.
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ends the program and deletes the windows it left behind.
 inline void endApp(std::unique_ptr<VelantoApp> &app)
 {
     app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
 }

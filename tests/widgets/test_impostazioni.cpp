@@ -422,7 +422,7 @@ void TestImpostazioni::okStoresAndAsks()
 
     BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
     click(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
 
     QCOMPARE(answerer.boxes.size(), 1);
     const Answered &box = answerer.boxes.front();
@@ -485,7 +485,7 @@ void TestImpostazioni::annullaStoresOnlyOnFirstClose()
     control<QAbstractButton>("Controllo")->setChecked(true);
     BoxAnswerer none(QMessageBox::No);
     click(1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
 
     QVERIFY(none.boxes.isEmpty());
     QVERIFY(!m_app->impostazioni().isLoaded());
@@ -522,7 +522,7 @@ void TestImpostazioni::closeBoxOnlyUnloads()
     QVERIFY(w.isVisible());
 
     QVERIFY(w.close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
     QVERIFY(none.boxes.isEmpty());
     QVERIFY(!m_app->impostazioni().isLoaded());
     QCOMPARE(orologio().statusText(), status);

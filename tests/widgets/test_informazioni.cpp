@@ -43,7 +43,6 @@ private Q_SLOTS:
 private:
     Orologio &mainWindow() { return m_app->orologio().get(); }
     Informazioni &shownDialog();
-    void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     FakeClock m_clock;
     std::unique_ptr<VelantoApp> m_app;

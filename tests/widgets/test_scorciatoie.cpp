@@ -61,7 +61,6 @@ private:
     Scorciatoie &dialog() { return dynamic_cast<Scorciatoie &>(m_app->scorciatoie().get()); }
     Scorciatoie &shownDialog();
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-    void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     FakeClock m_clock;
     std::unique_ptr<VelantoApp> m_app;
