@@ -11,5 +11,9 @@ done
 [ -z "$missing" ] && exit 0
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+# Another apt run (an unattended upgrade, a second build) may hold the lock for a while.
+LOCK="-o DPkg::Lock::Timeout=600"
+# shellcheck disable=SC2086
+$SUDO apt-get $LOCK update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get $LOCK install -y --no-install-recommends $missing
