@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/velantoapp.h"
+#include "platform/displaycheck.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"
 #include "platform/steadyclock.h"
@@ -7,8 +8,17 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // Checked before the toolkit starts: without a display it would abort with a core dump.
+    if (const auto message = missingDisplayMessage(DisplayEnvironment::fromProcess(argc, argv),
+                                                   SystemDisplayProbe())) {
+        std::fprintf(stderr, "%s\n", message->c_str());
+        return 1;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velanto"));
     QApplication::setApplicationVersion(QStringLiteral(VELANTO_VERSION_TEXT));
