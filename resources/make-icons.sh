@@ -2,17 +2,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the icon, velanto.svg, into the PNG sizes the program and the desktop use, and
 # into velanto.ico with its three classic images: 32x32 in two colours, 32x32 in sixteen
-# colours and 16x16 in sixteen colours. Needs ImageMagick's convert; run it again after
-# any change to the picture.
+# colours and 16x16 in sixteen colours. Needs rsvg-convert (librsvg2-bin) and ImageMagick's
+# convert; run it again after any change to the picture.
 set -eu
 cd "$(dirname "$0")"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Drawn once, large, then scaled down, so every size comes from the same picture.
-convert -background none -density 288 velanto.svg -resize 256x256 "png32:$tmp/master.png"
-for size in 16 32 48 128 256; do
+# Drawn once, large, then scaled down, so every size comes from the same picture. librsvg
+# draws it, as the desktop draws the scalable icon; ImageMagick's own SVG reader would
+# leave noise in the flat colours.
+rsvg-convert -w 1024 -h 1024 -o "$tmp/large.png" velanto.svg
+convert -background none "$tmp/large.png" -resize 256x256 "png32:$tmp/master.png"
+for size in 16 32 48 64 128 256; do
     # The small sizes are sharpened a little, or the outlines blur into the wood.
     sharpen=
     [ "$size" -le 48 ] && sharpen="-unsharp 0x0.6+1.0"

@@ -22,9 +22,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velanto"));
     QApplication::setApplicationVersion(QStringLiteral(VELANTO_VERSION_TEXT));
-    QApplication::setDesktopFileName(QStringLiteral("velanto"));
+    // The application id: the installed desktop entry, icon and metainfo carry the same name,
+    // so docks and Wayland compositors match the window to its launcher.
+    QApplication::setDesktopFileName(QStringLiteral("org.velanto.Velanto"));
     QIcon icon;
-    for (int size : {16, 32, 48, 128, 256})
+    for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/resources/velanto-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     setUpApplication();
