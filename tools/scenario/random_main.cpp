@@ -118,7 +118,7 @@ bool playSession(std::uint64_t seed, const Options &options, qint64 *steps)
     };
     if (const QString failure = session.begin(); !failure.isEmpty())
         return fail(0, QStringLiteral("(start-up)"), failure);
-    for (int step = 1; step <= options.steps && session.isRunning(); ++step) {
+    for (int step = 1; (step <= options.steps || user.midAction()) && session.isRunning(); ++step) {
         const QString line = user.next();
         noteCurrent(seed, step, line);
         if (options.trace) {
@@ -136,9 +136,10 @@ bool playSession(std::uint64_t seed, const Options &options, qint64 *steps)
     // The session ends as a user ends it: by the main window's close box.
     if (session.isRunning()) {
         const QString line = QStringLiteral("close Orologio");
-        noteCurrent(seed, options.steps + 1, line);
+        const int step = session.steps() + 1;
+        noteCurrent(seed, step, line);
         if (const QString failure = session.play(line); !failure.isEmpty())
-            return fail(options.steps + 1, line, failure);
+            return fail(step, line, failure);
     }
     return true;
 }

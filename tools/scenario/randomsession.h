@@ -23,6 +23,9 @@ public:
 
     // The next step, for the windows as they are now.
     QString next();
+    // Whether the last step began something the next one completes (an answer, then the
+    // click that raises its message box).
+    bool midAction() const { return !m_queued.empty(); }
 
 private:
     QString mainWindowStep();
