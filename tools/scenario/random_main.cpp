@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +99,7 @@ bool parse(const QStringList &arguments, Options *options)
 }
 
 // One session of random steps from a fresh program; true when every step passed.
-bool playSession(std::uint64_t seed, const Options &options, qint64 *steps)
+bool playSession(std::uint64_t seed, const Options &options, qint64 *steps, double *largestFraction)
 {
     CheckedSession session;
     RandomSession user(session.app(), seed);
@@ -127,6 +128,7 @@ bool playSession(std::uint64_t seed, const Options &options, qint64 *steps)
         }
         const QString failure = session.play(line);
         ++*steps;
+        *largestFraction = std::max(*largestFraction, session.checker().largestFraction());
         if (!failure.isEmpty())
             return fail(step, line, failure);
         recent.push_back(line);
@@ -149,17 +151,21 @@ int runSessions(const Options &options)
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 steps = 0;
+    double largestFraction = 0;
     int failed = 0;
     for (int k = 0; k < options.sessions; ++k) {
-        if (!playSession(options.seed + static_cast<std::uint64_t>(k), options, &steps))
+        if (!playSession(options.seed + static_cast<std::uint64_t>(k), options, &steps,
+                         &largestFraction))
             ++failed;
     }
-    std::fprintf(stdout, "sessions %d (seeds %llu to %llu), steps %lld, failed %d, time %.1f s\n",
+    std::fprintf(stdout,
+                 "sessions %d (seeds %llu to %llu), steps %lld, failed %d, time %.1f s; largest "
+                 "fraction of a second in a remaining time %.3g s\n",
                  options.sessions, static_cast<unsigned long long>(options.seed),
                  static_cast<unsigned long long>(
                      options.seed + static_cast<std::uint64_t>(options.sessions) - 1),
                  static_cast<long long>(steps), failed,
-                 static_cast<double>(elapsed.elapsed()) / 1000.0);
+                 static_cast<double>(elapsed.elapsed()) / 1000.0, largestFraction);
     return failed == 0 ? 0 : 1;
 }
 

@@ -20,9 +20,11 @@
 namespace {
 
 constexpr std::int16_t HighestMoveNumber = 32767;
-// Remaining times are sums of whole seconds in days: a double's error on them stays far
-// below a microsecond for any time a game can hold.
-constexpr double Tolerance = 1e-6;
+// Remaining times are sums of whole seconds held in days, so each sum may be off by half a
+// unit in the last place: about 1e-8 s on the longest time the fields can give (32767
+// hours). A tenth of a millisecond leaves room for ten thousand such sums and still finds
+// a millisecond of the virtual clock that leaked into a time.
+constexpr double Tolerance = 1e-4;
 constexpr std::int64_t TickMilliseconds = Orologio::TickMilliseconds;
 
 bool same(double a, double b)
