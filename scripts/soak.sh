@@ -11,7 +11,6 @@ cmake --build --preset asan
 
 steps=${1:-100000}
 steps_per_session=250
-sessions=$(( (steps + steps_per_session - 1) / steps_per_session ))
 seed=${SOAK_SEED:-$(date +%s)}
 random=build/asan/tools/scenario/velanto-random
 
@@ -20,9 +19,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 asan="detect_leaks=1:abort_on_error=1"
 
-echo "soak: $sessions sessions of up to $steps_per_session steps from seed $seed"
+echo "soak: $steps random steps in sessions of up to $steps_per_session, from seed $seed"
 start=$(date +%s)
-ASAN_OPTIONS=$asan "$random" --sessions "$sessions" --steps "$steps_per_session" --seed "$seed"
+ASAN_OPTIONS=$asan "$random" --total-steps "$steps" --steps "$steps_per_session" --seed "$seed"
 # Resident memory is judged without the quarantine of freed memory, which fills as it runs.
 for run in --long-game --long-wait; do
     ASAN_OPTIONS="$asan:quarantine_size_mb=0:thread_local_quarantine_size_kb=0" "$random" "$run"

@@ -2,6 +2,7 @@
 #include "checkedsession.h"
 #include "longruns.h"
 #include "randomsession.h"
+#include "scenarioplayer.h"
 
 #include "app/velantoapp.h"
 #include "platform/qt/applicationsetup.h"
@@ -20,12 +21,13 @@
 // invariant checked after each step, and the long runs of a whole game and ten hours left
 // running.
 //
-//   velanto-random [--sessions N] [--steps M] [--seed S] [--trace]
+//   velanto-random [--sessions N | --total-steps T] [--steps M] [--seed S] [--trace]
 //   velanto-random --long-game | --long-wait
 //
-// Session k plays from seed S + k. A failure names the seed and the step; the same seed
-// with --sessions 1 --trace plays that session again, printing each step as a scenario
-// line before it runs.
+// Session k plays from seed S + k, up to M steps; with --total-steps, sessions follow one
+// another until T steps have been played in all. A failure names the seed and the step; the
+// same seed with --sessions 1 --trace plays that session again, printing each step as a
+// scenario line before it runs.
 
 namespace {
 
@@ -47,24 +49,10 @@ void noteCurrent(std::uint64_t seed, int step, const QString &line)
                   static_cast<unsigned long long>(seed), step, line.toUtf8().constData());
 }
 
-QtMessageHandler defaultHandler = nullptr;
-
-// QTest warns of every key release and label press that no widget takes, and the offscreen
-// platform of every raise and grab it cannot do; the rest goes through.
-void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg
-        && (message == QLatin1String("Keyboard event not accepted by receiving widget")
-            || message.startsWith(QLatin1String("Mouse event \""))
-            || message.startsWith(QLatin1String("This plugin does not support"))))
-        return;
-    if (defaultHandler)
-        defaultHandler(type, context, message);
-}
-
 struct Options
 {
     int sessions = 80;
+    qint64 totalSteps = 0;
     int steps = 300;
     std::uint64_t seed = 1;
     bool trace = false;
@@ -80,6 +68,8 @@ bool parse(const QStringList &arguments, Options *options)
         bool ok = true;
         if (argument == QLatin1String("--sessions") && hasValue)
             options->sessions = arguments[++i].toInt(&ok);
+        else if (argument == QLatin1String("--total-steps") && hasValue)
+            options->totalSteps = arguments[++i].toLongLong(&ok);
         else if (argument == QLatin1String("--steps") && hasValue)
             options->steps = arguments[++i].toInt(&ok);
         else if (argument == QLatin1String("--seed") && hasValue)
@@ -95,7 +85,7 @@ bool parse(const QStringList &arguments, Options *options)
         if (!ok)
             return false;
     }
-    return options->sessions > 0 && options->steps > 0;
+    return options->sessions > 0 && options->steps > 0 && options->totalSteps >= 0;
 }
 
 // One session of random steps from a fresh program; true when every step passed.
@@ -153,19 +143,21 @@ int runSessions(const Options &options)
     qint64 steps = 0;
     double largestFraction = 0;
     int failed = 0;
-    for (int k = 0; k < options.sessions; ++k) {
+    int sessions = 0;
+    while (options.totalSteps > 0 ? steps < options.totalSteps : sessions < options.sessions) {
+        const int k = sessions++;
         if (!playSession(options.seed + static_cast<std::uint64_t>(k), options, &steps,
                          &largestFraction))
             ++failed;
     }
-    std::fprintf(stdout,
-                 "sessions %d (seeds %llu to %llu), steps %lld, failed %d, time %.1f s; largest "
-                 "fraction of a second in a remaining time %.3g s\n",
-                 options.sessions, static_cast<unsigned long long>(options.seed),
-                 static_cast<unsigned long long>(
-                     options.seed + static_cast<std::uint64_t>(options.sessions) - 1),
-                 static_cast<long long>(steps), failed,
-                 static_cast<double>(elapsed.elapsed()) / 1000.0, largestFraction);
+    std::fprintf(
+        stdout,
+        "sessions %d (seeds %llu to %llu), steps %lld, failed %d, time %.1f s; largest "
+        "fraction of a second in a remaining time %.3g s\n",
+        sessions, static_cast<unsigned long long>(options.seed),
+        static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(sessions) - 1),
+        static_cast<long long>(steps), failed, static_cast<double>(elapsed.elapsed()) / 1000.0,
+        largestFraction);
     return failed == 0 ? 0 : 1;
 }
 
@@ -178,12 +170,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    defaultHandler = qInstallMessageHandler(filterMessages);
+    ScenarioPlayer::quietenHarmlessWarnings();
     setUpApplication();
 
     Options options;
     if (!parse(QCoreApplication::arguments(), &options)) {
-        std::fputs("usage: velanto-random [--sessions N] [--steps M] [--seed S] [--trace]\n"
+        std::fputs("usage: velanto-random [--sessions N | --total-steps T] [--steps M] [--seed S] "
+                   "[--trace]\n"
                    "       velanto-random --long-game | --long-wait\n",
                    stderr);
         return 2;
