@@ -59,12 +59,17 @@ QString location(const QString &file, int line)
 
 } // namespace
 
+void ScenarioPlayer::quietenHarmlessWarnings()
+{
+    defaultHandler = qInstallMessageHandler(filterMessages);
+}
+
 int ScenarioPlayer::runOne(int &argc, char **argv, const QString &file)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    defaultHandler = qInstallMessageHandler(filterMessages);
+    quietenHarmlessWarnings();
     setUpApplication();
 
     ScenarioParser::Error error;

@@ -18,4 +18,8 @@ public:
     static int runOne(int &argc, char **argv, const QString &file);
 
     static constexpr const char *RunOneOption = "--run-one";
+
+    // Drops the warnings that driving the windows by events on the offscreen platform gives
+    // at every step (keys and clicks no widget takes, raises the platform cannot do).
+    static void quietenHarmlessWarnings();
 };

@@ -137,7 +137,7 @@ void pressAndRelease(QWidget *target, const Keystroke &stroke)
 } // namespace
 
 ScenarioRunner::ScenarioRunner(VelantoApp &app, FakeClock &clock, MessageBoxResponder &responder)
-    : m_app(app), m_clock(clock), m_responder(responder)
+    : m_app(app), m_clock(clock), m_responder(responder), m_time(clock.milliseconds())
 {
 }
 
@@ -149,15 +149,8 @@ ScenarioRunner::run(const Scenario &scenario, const std::function<void(int line)
     for (const ScenarioStep &step : scenario.steps) {
         if (beforeStep)
             beforeStep(step.line);
-        QString failure = runStep(step);
-        processEvents();
-        const QString boxFailure = m_responder.takeFailure();
-        if (!boxFailure.isEmpty())
-            failure = boxFailure;
-        if (!failure.isEmpty())
+        if (const QString failure = play(step); !failure.isEmpty())
             return Failure {step.line, failure};
-        if (!m_endedAtLine && !m_app.isRunning())
-            m_endedAtLine = step.line;
     }
     // An answer given for a box that never showed means the box the scenario expected is
     // missing.
@@ -167,6 +160,18 @@ ScenarioRunner::run(const Scenario &scenario, const std::function<void(int line)
                                        "found none shown to the end of the scenario")
                             .arg(MessageBoxResponder::answerName(pending->answer))};
     return std::nullopt;
+}
+
+QString ScenarioRunner::play(const ScenarioStep &step)
+{
+    QString failure = runStep(step);
+    processEvents();
+    const QString boxFailure = m_responder.takeFailure();
+    if (!boxFailure.isEmpty())
+        failure = boxFailure;
+    if (failure.isEmpty() && !m_endedAtLine && !m_app.isRunning())
+        m_endedAtLine = step.line;
+    return failure;
 }
 
 QString ScenarioRunner::runStep(const ScenarioStep &step)

@@ -36,6 +36,10 @@ public:
     std::optional<Failure> run(const Scenario &scenario,
                                const std::function<void(int line)> &beforeStep = {});
 
+    // Plays one step as run() does, events and message boxes included, for a driver that
+    // chooses each step from what the windows show; the failure, or empty.
+    QString play(const ScenarioStep &step);
+
     qint64 ticks() const { return m_ticks; }
     qint64 waitNanoseconds() const { return m_waitNanoseconds; }
 

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "longruns.h"
+
+#include "checkedsession.h"
+
+#include "app/orologio.h"
+#include "app/velantoapp.h"
+#include "platform/qt/labelcontrol.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+constexpr long long MiB = 1024 * 1024;
+constexpr int HighestMoveNumber = 32767;
+constexpr int MovesPastTheHighest = 3;
+
+long long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0;
+    long long resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A session played line by line, stopping at the first failure, that measures resident
+// memory once a minute of virtual time has passed and again at the end.
+class LongRun
+{
+public:
+    explicit LongRun(const char *name) : m_name(name) { m_elapsed.start(); }
+
+    bool play(const QString &line)
+    {
+        if (!m_failure.isEmpty())
+            return false;
+        m_failure = m_session.play(line);
+        if (!m_failure.isEmpty()) {
+            std::fprintf(stdout, "FAIL %s, step %d: %s\n  %s\n", m_name, m_session.steps(),
+                         line.toUtf8().constData(), m_failure.toUtf8().constData());
+            return false;
+        }
+        // Memory is first measured once the program has done everything it does in a
+        // minute: its windows, fonts and caches are all made by then.
+        if (m_firstMinute < 0 && m_virtualSeconds >= 60)
+            m_firstMinute = residentBytes();
+        return true;
+    }
+
+    bool begin()
+    {
+        m_failure = m_session.begin();
+        if (!m_failure.isEmpty())
+            std::fprintf(stdout, "FAIL %s at start-up: %s\n", m_name,
+                         m_failure.toUtf8().constData());
+        return m_failure.isEmpty();
+    }
+
+    void addSeconds(int seconds) { m_virtualSeconds += seconds; }
+    Orologio &window() { return *m_session.app().orologio().ifLoaded(); }
+
+    // Prints the figures and judges memory; true when the run passed.
+    bool finish(const QString &figures)
+    {
+        if (!m_failure.isEmpty())
+            return false;
+        const long long last = residentBytes();
+        const long long growth = last - m_firstMinute;
+        const bool memoryHeld = growth <= MiB;
+        std::fprintf(stdout,
+                     "%s %s: %d steps, %lld s of virtual time, resident memory %.2f MiB after "
+                     "the first minute and %.2f MiB at the end (%+.3f MiB), largest fraction of "
+                     "a second in a remaining time %.3g s, time %.1f s\n",
+                     memoryHeld ? "ok" : "FAIL", m_name, m_session.steps(), m_virtualSeconds,
+                     static_cast<double>(m_firstMinute) / MiB, static_cast<double>(last) / MiB,
+                     static_cast<double>(growth) / MiB, m_session.checker().largestFraction(),
+                     static_cast<double>(m_elapsed.elapsed()) / 1000.0);
+        std::fprintf(stdout, "  %s\n", figures.toUtf8().constData());
+        std::fflush(stdout);
+        return memoryHeld;
+    }
+
+private:
+    const char *m_name;
+    CheckedSession m_session;
+    QElapsedTimer m_elapsed;
+    QString m_failure;
+    long long m_virtualSeconds = 0;
+    long long m_firstMinute = -1;
+};
+
+} // namespace
+
+bool runLongGame()
+{
+    // Rapid with two seconds a move; each player spends a second on every other move, so
+    // both clocks grow and no flag falls.
+    LongRun run("long-game");
+    if (!run.begin())
+        return false;
+    for (const char *line :
+         {"click Orologio.mnuSettingsOptions", "type Impostazioni.Testo(12) \"2\"", "answer No",
+          "click Impostazioni.Comando(0)", "key 32"}) {
+        if (!run.play(QString::fromLatin1(line)))
+            return false;
+    }
+    int pastTheHighest = 0;
+    int moves = 0;
+    while (pastTheHighest < MovesPastTheHighest) {
+        const bool atTheHighest = run.window().engine().NumeroMossa == HighestMoveNumber;
+        // "a" is a key of White's half of the keyboard, "m" one of Black's. The players take
+        // turns to think for a second and to answer at once.
+        const bool whiteThinks = moves % 2 == 0;
+        for (const char *line :
+             {whiteThinks ? "wait 1" : "key 97", whiteThinks ? "key 97" : "wait 1", "key 109"}) {
+            if (!run.play(QString::fromLatin1(line)))
+                return false;
+        }
+        run.addSeconds(1);
+        ++moves;
+        if (atTheHighest) {
+            if (run.window().engine().NumeroMossa != HighestMoveNumber) {
+                std::fprintf(stdout, "FAIL long-game: the move number went from 32767 to %d\n",
+                             run.window().engine().NumeroMossa);
+                return false;
+            }
+            ++pastTheHighest;
+        }
+    }
+    const ClockEngine &engine = run.window().engine();
+    const QString figures
+        = QStringLiteral("%1 moves of each side, %2 of them at move 32767; move number %3 "
+                         "(\"%4\"), status \"%5\", faces \"%6\" and \"%7\"")
+              .arg(moves)
+              .arg(pastTheHighest)
+              .arg(engine.NumeroMossa)
+              .arg(run.window().Etichetta(4)->caption(), run.window().statusText(),
+                   run.window().Etichetta(0)->caption(), run.window().Etichetta(1)->caption());
+    return run.finish(figures);
+}
+
+bool runLongWait()
+{
+    // White's clock left running for ten hours, a minute at a time: 180,000 ticks.
+    LongRun run("long-wait");
+    if (!run.begin() || !run.play(QStringLiteral("key 32")))
+        return false;
+    constexpr int Minutes = 600;
+    for (int minute = 0; minute < Minutes; ++minute) {
+        if (!run.play(QStringLiteral("wait 60")))
+            return false;
+        run.addSeconds(60);
+    }
+    const QString figures
+        = QStringLiteral("%1 ticks; faces \"%2\" and \"%3\", status \"%4\"")
+              .arg(Minutes * 60 * 1000 / Orologio::TickMilliseconds)
+              .arg(run.window().Etichetta(0)->caption(), run.window().Etichetta(1)->caption(),
+                   run.window().statusText());
+    return run.finish(figures);
+}

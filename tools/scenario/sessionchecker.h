@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scenariostep.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class FakeClock;
+class VelantoApp;
+
+// Checks, after every step of a session, what must hold whatever the user did: the clock's
+// state is sound, the windows show it, and no second is lost or made up. It reads the
+// clock's own state and what the windows show, and loads no window while it looks, so it
+// never changes the session it checks. Each step is judged against what such a step can
+// do to the clock: a wait only shows, a press starts, stops or ends one move, and only a
+// new game or an increment changes the time the two players hold between them.
+class SessionChecker
+{
+public:
+    SessionChecker(VelantoApp &app, const FakeClock &clock);
+
+    // The state the session starts from; a failure, or empty.
+    QString begin();
+    // The invariants after a step, and the step's effect on the clock.
+    QString afterStep(const ScenarioStep &step);
+
+    // The largest distance from a whole second seen in a remaining time, in seconds.
+    double largestFraction() const { return m_largestFraction; }
+
+private:
+    struct Snapshot
+    {
+        bool running = false; // the program, not the clock
+        bool paused = true;
+        bool whiteToMove = true;
+        std::int16_t move = 1;
+        std::array<double, 2> remaining {}; // seconds
+        double periodStart = 0; // seconds
+        std::int64_t milliseconds = 0;
+        std::string optionsSlot;
+    };
+
+    Snapshot take() const;
+    QString checkInvariants(const Snapshot &now);
+    QString checkTransition(const ScenarioStep &step, const Snapshot &before,
+                            const Snapshot &after);
+    QString checkNewGame(const Snapshot &after);
+    QString checkWait(const Snapshot &before, const Snapshot &after);
+    QString checkStop(const Snapshot &before, const Snapshot &after);
+    QString checkMove(const Snapshot &before, const Snapshot &after);
+    void startStretch(const Snapshot &now);
+
+    // The selected mode as the clock reads it (-1: none), and a field's number; from the
+    // Options dialog when it is loaded, else from its stored copy, which fills it.
+    int selectedMode() const;
+    std::int16_t fieldNumber(int index) const;
+    QString faceText(int face) const;
+    QString statusText() const;
+    QString wholeSeconds(const char *name, double seconds);
+
+    VelantoApp &m_app;
+    const FakeClock &m_clock;
+    Snapshot m_last;
+    // The time both players hold between them, in whole seconds, as the steps since the
+    // last new game account for it: a settling takes the time charged, the hourglass
+    // gives it to the other player, an increment adds. The long control's increments
+    // follow the stages, so each of its moves starts the account afresh.
+    std::int64_t m_held = 0;
+    // When the running period began, by the virtual clock, in seconds.
+    std::int64_t m_periodStart = 0;
+    // What each face was last given to show, in seconds, and which faces are flagged.
+    std::array<std::int64_t, 2> m_shown {};
+    std::array<bool, 2> m_flagged {};
+    double m_largestFraction = 0;
+};
