@@ -8,7 +8,9 @@ stand-in's log shows which calls reached the bus and in what order:
 
 - the screen saver alone: every start inhibits, every stop (button, Ctrl+P), a new game
   and the close box release the very cookie granted, and nothing is left inhibited;
-- the portal beside the screen saver: the portal is the one used, with the idle flag;
+- the portal beside the screen saver: the portal is the one used, with the idle flag,
+  also when the bus only starts it on the first call; a portal that refuses the call
+  leaves the work to the screen saver;
 - a screen saver that answers late: a stop before the answer still releases once the
   cookie comes, and start / stop / start before it ends inhibited exactly once;
 - a screen saver that never answers: the faces keep changing, keys and the close box work;
@@ -20,6 +22,7 @@ In every run the program prints nothing.
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -27,6 +30,8 @@ import time
 from desktop import (BLACK_TO_MOVE, EXIT_DEADLINE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT,
                      STEP_TIMEOUT, STOPPED, Desk, Failure, log, run_test, wait_for)
 
+PORTAL = "org.freedesktop.portal.Desktop"
+SCREENSAVER = "org.freedesktop.ScreenSaver"
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "inhibitstandin.py")
 REASON = "'Partita in corso'"
 # A call that blocked the program would hold a face still for the bus's 25 s timeout.
@@ -34,30 +39,56 @@ FACE_CHANGE_BOUND = 5.0
 
 
 class StandIn:
-    """One run of the stand-in service and the lines of its log."""
+    """One run of the stand-in service and the lines of its log. An activated stand-in is
+    only made known to the bus, which starts it on the first call to its name."""
 
-    def __init__(self, session, name, services, answer="now"):
+    def __init__(self, session, name, services, answer="now", activated=False):
         self.session = session
         self.path = os.path.join(session.outdir, f"{name}-calls.log")
         open(self.path, "w").close()
-        self.process = session.start_helper(
-            f"stand-in {name}", ["/usr/bin/python3", STANDIN, self.path, *services,
-                                 "--answer", answer], f"{name}-standin.log")
-        wait_for(lambda: "ready" in self.lines(), STEP_TIMEOUT, f"the stand-in {name} to start")
+        argv = ["/usr/bin/python3", STANDIN, self.path, *services, "--answer", answer]
+        self.process = None
+        self.service_file = None
+        if activated:
+            self.make_activatable(argv, services)
+        else:
+            self.process = session.start_helper(f"stand-in {name}", argv,
+                                                f"{name}-standin.log")
+            wait_for(lambda: "ready" in self.lines(), STEP_TIMEOUT,
+                     f"the stand-in {name} to start")
+
+    def bus_call(self, method, *args):
+        return self.session.run(["dbus-send", "--session", "--print-reply",
+                                 "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 f"org.freedesktop.DBus.{method}", *args])
+
+    def make_activatable(self, argv, services):
+        # The session bus looks for services in $XDG_RUNTIME_DIR/dbus-1/services too.
+        directory = os.path.join(self.session.env["XDG_RUNTIME_DIR"], "dbus-1", "services")
+        os.makedirs(directory, exist_ok=True)
+        self.name = {"portal": PORTAL, "screensaver": SCREENSAVER}[services[0]]
+        self.service_file = os.path.join(directory, self.name + ".service")
+        bus = self.session.env["DBUS_SESSION_BUS_ADDRESS"]
+        with open(self.service_file, "w") as f:
+            f.write(f"[D-BUS Service]\nName={self.name}\n"
+                    f"Exec=/usr/bin/env DBUS_SESSION_BUS_ADDRESS={bus} {' '.join(argv)}\n")
+        self.bus_call("ReloadConfig")
+        wait_for(lambda: self.name in self.bus_call("ListActivatableNames"), STEP_TIMEOUT,
+                 f"the bus to offer {self.name}")
 
     def lines(self):
         with open(self.path) as f:
             return [line.rstrip("\n") for line in f if line.strip()]
 
     def events(self):
-        """Each call and grant as its words, the caller's bus name left out."""
+        """Each call and answer as its words, the caller's bus name left out."""
         found = []
         for line in self.lines():
             words = line.split("\t")
             if words[0] == "call":
                 found.append(tuple(words[1:3] + words[4:]))
-            elif words[0] == "grant":
-                found.append(("grant", *words[1:]))
+            elif words[0] in ("grant", "refuse"):
+                found.append(tuple(words))
         return found
 
     def wait_events(self, count, what):
@@ -70,7 +101,17 @@ class StandIn:
                           "org.velanto.StandIn.Answer"])
 
     def stop(self):
-        self.session.stop_helper(self.process)
+        if self.process is not None:
+            self.session.stop_helper(self.process)
+            return
+        os.remove(self.service_file)
+        self.bus_call("ReloadConfig")
+        if "true" in self.bus_call("NameHasOwner", f"string:{self.name}"):
+            pid = int(self.bus_call("GetConnectionUnixProcessID",
+                                    f"string:{self.name}").split()[-1])
+            os.kill(pid, signal.SIGTERM)
+            wait_for(lambda: "false" in self.bus_call("NameHasOwner", f"string:{self.name}"),
+                     STEP_TIMEOUT, f"the activated {self.name} to end")
 
 
 def expect_sequence(got, wanted, what):
@@ -178,6 +219,49 @@ class Runs:
                         wanted, "the portal, and only the portal, is used")
         standin.stop()
 
+    def portal_activated(self):
+        screensaver = StandIn(self.session, "running-screensaver", ["screensaver"])
+        portal = StandIn(self.session, "activated-portal", ["portal"], activated=True)
+        s = self.start_velanto("activated")
+        s.key("space")
+        s.expect("the space bar starts", status=RUNNING)
+        events = portal.wait_events(2, "the bus to start the portal for its Inhibit call")
+        s.key("space")
+        s.expect("the space bar stops", status=STOPPED)
+        handle = events[1][2]
+        wanted = [("portal", "Inhibit", "''", "8", REASON), ("grant", "portal", handle),
+                  ("portal", "Close", handle)]
+        expect_sequence(portal.wait_events(3, "the release"), wanted,
+                        "a portal the bus can start")
+        self.close_and_expect_silent_exit()
+        expect_sequence(screensaver.events(), [], "the running screen saver beside it")
+        portal.stop()
+        screensaver.stop()
+
+    def portal_refuses(self):
+        standin = StandIn(self.session, "refusing", ["portal", "screensaver"], answer="refuse")
+        s = self.start_velanto("refusing")
+        inhibit = ("screensaver", "Inhibit", "'Velanto'", REASON)
+        s.key("space")
+        s.expect("the space bar starts", status=RUNNING)
+        wanted = [("portal", "Inhibit", "''", "8", REASON), ("refuse", "portal"), inhibit,
+                  ("grant", "screensaver", "4242")]
+        expect_sequence(standin.wait_events(4, "the screen saver after the portal refused"),
+                        wanted, "a portal that refuses")
+        for what, status, calls in (
+                ("stops", STOPPED, [("screensaver", "UnInhibit", "4242")]),
+                ("starts", RUNNING, [inhibit, ("grant", "screensaver", "4243")])):
+            s.key("space")
+            s.expect(f"the space bar {what}", status=status)
+            wanted += calls
+            expect_sequence(standin.wait_events(len(wanted), f"the space bar {what}"), wanted,
+                            "the screen saver, once the portal refused")
+        self.close_and_expect_silent_exit()
+        wanted.append(("screensaver", "UnInhibit", "4243"))
+        expect_sequence(standin.wait_events(len(wanted), "the close box releases"), wanted,
+                        "the close box after the portal refused")
+        standin.stop()
+
     def late_answers(self):
         standin = StandIn(self.session, "late", ["screensaver"], answer="held")
         s = self.start_velanto("late")
@@ -212,12 +296,11 @@ class Runs:
         expect_sequence(standin.events(), wanted, "a stopped clock's close box")
         standin.stop()
 
-    def never_answers(self):
-        standin = StandIn(self.session, "never", ["screensaver"], answer="never")
-        s = self.start_velanto("never")
+    def clock_keeps_working(self, s):
+        """The space bar starts, the running face changes every second, "a" ends White's
+        move and Black's face runs on."""
         s.key("space")
         s.expect("the space bar starts", status=RUNNING)
-        standin.wait_events(1, "the Inhibit call that is never answered")
         started = time.monotonic()
         first = s.state()["white"]
         self.faces_keep_changing("white", 3)
@@ -226,6 +309,12 @@ class Runs:
         s.key("a")
         s.expect("\"a\" ends White's move", status=BLACK_TO_MOVE)
         self.faces_keep_changing("black", 2)
+
+    def never_answers(self):
+        standin = StandIn(self.session, "never", ["screensaver"], answer="never")
+        s = self.start_velanto("never")
+        self.clock_keeps_working(s)
+        standin.wait_events(1, "the Inhibit call that is never answered")
         s.key("space")
         s.expect("the space bar stops", status=STOPPED)
         s.key("space")
@@ -238,11 +327,7 @@ class Runs:
 
     def works_without(self, name, env_changes=None):
         s = self.start_velanto(name, env_changes)
-        s.key("space")
-        s.expect("the space bar starts", status=RUNNING)
-        self.faces_keep_changing("white", 2)
-        s.key("a")
-        s.expect("\"a\" ends White's move", status=BLACK_TO_MOVE)
+        self.clock_keeps_working(s)
         s.key("ctrl+p")
         s.expect("Ctrl+P stops", status=STOPPED)
         self.close_and_expect_silent_exit()
@@ -292,6 +377,8 @@ def checks(session):
     runs.step("the screen saver: start, stop, start, new game, start, close box",
               runs.screensaver_sequence)
     runs.step("portal and screen saver: the portal is used", runs.portal_preferred)
+    runs.step("a portal the bus starts on demand is used", runs.portal_activated)
+    runs.step("a portal that refuses: the screen saver instead", runs.portal_refuses)
     runs.step("late answers: a stop before the cookie, start/stop/start",
               runs.late_answers)
     runs.step("a screen saver that never answers costs no tick", runs.never_answers)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for the desktop services that keep the screen awake, on the session bus.
 
-    inhibitstandin.py LOG {portal,screensaver}... [--answer {now,held,never}]
+    inhibitstandin.py LOG {portal,screensaver}... [--answer {now,held,never,refuse}]
 
 It owns org.freedesktop.portal.Desktop (the Inhibit interface and its request objects)
 and/or org.freedesktop.ScreenSaver (Inhibit / UnInhibit), and writes one line to LOG for
@@ -16,8 +16,9 @@ every call it receives and every answer it gives, in order, the fields between t
     call screensaver UnInhibit <sender> <cookie>
 
 With --answer held an Inhibit is answered only when the test calls Answer() on
-org.velanto.StandIn at /org/velanto/StandIn; with --answer never it is never answered.
-The line "ready" follows once every name is owned.
+org.velanto.StandIn at /org/velanto/StandIn; with --answer never it is never answered;
+with --answer refuse the portal answers with an error, as one without an Inhibit backend
+does ("refuse portal" in the log). The line "ready" follows once every name is owned.
 """
 
 import argparse
@@ -50,7 +51,7 @@ class Answers:
         self.held = []
 
     def give(self, reply):
-        if self.mode == "now":
+        if self.mode in ("now", "refuse"):
             reply()
         elif self.mode == "held":
             self.held.append(reply)
@@ -64,17 +65,15 @@ class Answers:
 
 
 class Request(dbus.service.Object):
-    def __init__(self, bus, path, log, on_close):
+    def __init__(self, bus, path, log):
         super().__init__(bus, path)
         self.log = log
-        self.on_close = on_close
 
     @dbus.service.method("org.freedesktop.portal.Request", in_signature="",
                          out_signature="", sender_keyword="sender")
     def Close(self, sender=None):
         self.log.write("call", "portal", "Close", sender, self._object_path)
         self.remove_from_connection()
-        self.on_close()
 
 
 class Portal(dbus.service.Object):
@@ -96,7 +95,12 @@ class Portal(dbus.service.Object):
         path = f"/org/freedesktop/portal/desktop/request/{token}/t{next(self.counter)}"
 
         def grant():
-            Request(self.bus, path, self.log, lambda: None)
+            if self.answers.mode == "refuse":
+                self.log.write("refuse", "portal")
+                error(dbus.exceptions.DBusException(
+                    "No inhibit backend", name="org.freedesktop.DBus.Error.NotSupported"))
+                return
+            Request(self.bus, path, self.log)
             self.log.write("grant", "portal", path)
             reply(dbus.ObjectPath(path))
         self.answers.give(grant)
@@ -141,15 +145,17 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("log")
     parser.add_argument("services", nargs="+", choices=("portal", "screensaver"))
-    parser.add_argument("--answer", choices=("now", "held", "never"), default="now")
+    parser.add_argument("--answer", choices=("now", "held", "never", "refuse"), default="now")
     args = parser.parse_args()
 
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     log = Log(args.log)
     answers = Answers(args.answer)
-    keep = [Control(bus, answers)]
-    names = [dbus.service.BusName(CONTROL, bus, do_not_queue=True)]
+    keep, names = [], []
+    if args.answer == "held":
+        keep.append(Control(bus, answers))
+        names.append(dbus.service.BusName(CONTROL, bus, do_not_queue=True))
     if "portal" in args.services:
         keep.append(Portal(bus, log, answers))
         names.append(dbus.service.BusName(PORTAL, bus, do_not_queue=True))
