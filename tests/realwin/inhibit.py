@@ -22,6 +22,7 @@ In every run the program prints nothing.
 """
 
 import os
+import shlex
 import signal
 import subprocess
 import sys
@@ -68,10 +69,10 @@ class StandIn:
         os.makedirs(directory, exist_ok=True)
         self.name = {"portal": PORTAL, "screensaver": SCREENSAVER}[services[0]]
         self.service_file = os.path.join(directory, self.name + ".service")
-        bus = self.session.env["DBUS_SESSION_BUS_ADDRESS"]
+        bus = "DBUS_SESSION_BUS_ADDRESS=" + self.session.env["DBUS_SESSION_BUS_ADDRESS"]
         with open(self.service_file, "w") as f:
             f.write(f"[D-BUS Service]\nName={self.name}\n"
-                    f"Exec=/usr/bin/env DBUS_SESSION_BUS_ADDRESS={bus} {' '.join(argv)}\n")
+                    f"Exec={shlex.join(['/usr/bin/env', bus, *argv])}\n")
         self.bus_call("ReloadConfig")
         wait_for(lambda: self.name in self.bus_call("ListActivatableNames"), STEP_TIMEOUT,
                  f"the bus to offer {self.name}")
@@ -122,7 +123,7 @@ def expect_sequence(got, wanted, what):
 class Runs:
     def __init__(self, session):
         self.session = session
-        self.desk = None
+        self.desk = Desk(session)
 
     def step(self, name, function):
         started = time.monotonic()
@@ -132,8 +133,6 @@ class Runs:
 
     def start_velanto(self, name, env_changes=None):
         self.session.start_velanto(f"velanto-{name}.log", env_changes)
-        if self.desk is None:
-            self.desk = Desk(self.session)
         self.desk.attach()
         self.desk.expect("the start-up texts", white="0.05.00", black="0.05.00",
                          button="GIOCA")
@@ -342,32 +341,32 @@ class Runs:
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.session.tmp, "none")})
         s = self.desk
         wid = s.window_id("Velanto 3.0", STARTUP_TIMEOUT)
-        shots = iter(range(1000))
 
-        def shot():
-            return s.screenshot(wid, f"nobus-{next(shots)}.png")
+        def shot(name):
+            return s.screenshot(wid, f"nobus-{name}.png")
 
         def differs(a, b):
             result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"],
                                     capture_output=True, text=True, env=self.session.env)
             return result.returncode == 1
 
-        def wait_change(what):
-            before = shot()
-            wait_for(lambda: differs(before, shot()), FACE_CHANGE_BOUND, what)
+        def settled():
+            return not differs(shot("before"), shot("now"))
 
         # The window is drawn when two looks a moment apart agree.
-        wait_for(lambda: not differs(shot(), shot()), STEP_TIMEOUT, "the window to be drawn")
+        wait_for(settled, STEP_TIMEOUT, "the window to be drawn")
         s.xdotool("windowfocus", "--sync", str(wid))
         s.key("space")
         for i in range(3):
-            wait_change(f"the running clock to change the window (change {i + 1})")
+            before = shot("before")
+            wait_for(lambda: differs(before, shot("now")), FACE_CHANGE_BOUND,
+                     f"the running clock to change the window (change {i + 1})")
         s.key("ctrl+p")
         # Stopped: once a look agrees with the one before, the faces stand still.
-        wait_for(lambda: not differs(shot(), shot()), STEP_TIMEOUT, "the clock to stop")
-        still = shot()
+        wait_for(settled, STEP_TIMEOUT, "the clock to stop")
+        still = shot("before")
         time.sleep(1.2)
-        if differs(still, shot()):
+        if differs(still, shot("now")):
             raise Failure("the window still changes after Ctrl+P stopped the clock")
         s.main_wid = wid
         self.close_and_expect_silent_exit()
