@@ -320,6 +320,8 @@ void Orologio::setMoveNumberText(const std::string &text)
 void Orologio::setRunStopCaption(const std::string &text)
 {
     m_pulsante->setCaption(QString::fromStdString(text));
+    // The caption changes at every run and stop, after the clock has changed its state.
+    m_app.setClockRunning(m_engine.isRunning());
 }
 
 void Orologio::setPauseMenuCaption(const std::string &text)

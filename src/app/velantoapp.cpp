@@ -4,6 +4,7 @@
 #include "app/informazioni.h"
 #include "app/orologio.h"
 #include "keyboard/scorciatoie.h"
+#include "platform/qt/screenawake.h"
 #include "settings/impostazioni.h"
 
 VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale)
@@ -25,6 +26,10 @@ VelantoApp::~VelantoApp() = default;
 
 void VelantoApp::start()
 {
+    if (m_tickSource == TickSource::Timer && !m_screenAwake) {
+        m_screenAwake = std::make_unique<ScreenAwake>();
+        connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
+    }
     m_orologio.show();
     m_orologio.get().startTimer();
 }
@@ -32,8 +37,19 @@ void VelantoApp::start()
 void VelantoApp::closeMainWindow()
 {
     m_orologio.unload();
-    if (m_forms.count() == 0)
+    if (m_forms.count() != 0)
+        return;
+    // The end waits, on the event loop, until the desktop has been told.
+    if (m_screenAwake)
+        m_screenAwake->shutDown();
+    else
         Q_EMIT ended();
+}
+
+void VelantoApp::setClockRunning(bool running)
+{
+    if (m_screenAwake)
+        m_screenAwake->setClockRunning(running);
 }
 
 FormSlotBase *VelantoApp::window(const std::string &name)

@@ -11,10 +11,12 @@
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 class Informazioni;
 class Orologio;
+class ScreenAwake;
 class SteadyClock;
 
 // The program: its four windows, loaded and unloaded as the clock needs them, and what
@@ -31,11 +33,16 @@ public:
     ~VelantoApp() override;
 
     // Loads the main window (its Load is the start-up sequence), shows it and starts
-    // its timer.
+    // its timer. The program on its own timer also keeps the screen awake while the clock
+    // runs; on virtual time nothing is asked of the desktop.
     void start();
 
-    // Closes the main window as its close box or "Esci" does: every window is unloaded.
+    // Closes the main window as its close box or "Esci" does: every window is unloaded,
+    // and the screen is let go before the program ends.
     void closeMainWindow();
+
+    // The main window tells of every run and stop as the clock shows it.
+    void setClockRunning(bool running);
 
     bool isRunning() const { return m_forms.count() > 0; }
 
@@ -75,4 +82,5 @@ private:
     FormSlot<Informazioni> m_informazioni;
     SettingsModel m_settings;
     KeySides m_keySides;
+    std::unique_ptr<ScreenAwake> m_screenAwake;
 };

@@ -301,16 +301,40 @@ class Session:
         if not re.search(r"^layout:\s+it$", query, re.M):
             raise Failure(f"the Italian layout is not set:\n{query}")
 
-    def start_velanto(self, log_name="velanto.log"):
+    def start_velanto(self, log_name="velanto.log", env_changes=None):
+        """Starts the program; env_changes sets variables for it alone (None unsets one)."""
         self.velanto_log = os.path.join(self.outdir, log_name)
         env = dict(self.env)
         env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="it_IT.UTF-8")
+        for name, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.started_at = time.monotonic()
         self.velanto = subprocess.Popen(
             [self.binary], env=env, stdout=open(self.velanto_log, "w"),
             stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         PROCESSES.add("velanto", self.velanto.pid, self.velanto)
+
+    def start_helper(self, name, argv, log_name):
+        """Starts a process of the test's own (a stand-in service) in the session; it is
+        stopped with everything else, or earlier with stop_helper()."""
+        helper = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                  stdout=open(os.path.join(self.outdir, log_name), "w"),
+                                  stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+        PROCESSES.add(name, helper.pid, helper)
+        return helper
+
+    def stop_helper(self, helper):
+        if helper.poll() is None:
+            helper.terminate()
+            try:
+                helper.wait(timeout=STEP_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                helper.kill()
+                helper.wait()
 
     def velanto_output(self):
         try:
@@ -404,6 +428,25 @@ class Desk:
         out = self.session.run(["xdotool", "getwindowgeometry", "--shell", str(wid)])
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
+
+    def close_box(self, wid, what):
+        """Sends what a window manager sends when the window's close box is clicked."""
+        from Xlib import X, display as xdisplay, protocol
+        connection = xdisplay.Display(self.session.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", wid)
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            if delete not in (window.get_wm_protocols() or []):
+                raise Failure(f"{what} does not take WM_DELETE_WINDOW from a close box")
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
+            # A round trip, not a flush: closed straight after a flush, the connection
+            # sometimes loses the event before the server has handled it.
+            connection.sync()
+        finally:
+            connection.close()
 
     def screenshot(self, wid, name):
         path = os.path.join(self.session.outdir, name)

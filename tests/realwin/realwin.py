@@ -480,27 +480,10 @@ class Checks:
         wait_for(lambda: s.extents(items[0])[2] > 0, STEP_TIMEOUT, f"{item!r} to be laid out")
         s.click_centre(items[0])
 
-    def close_box(self, wid, what):
-        """Sends what a window manager sends when the window's close box is clicked."""
-        from Xlib import X, display as xdisplay, protocol
-        connection = xdisplay.Display(self.session.env["DISPLAY"])
-        try:
-            window = connection.create_resource_object("window", wid)
-            protocols = connection.intern_atom("WM_PROTOCOLS")
-            delete = connection.intern_atom("WM_DELETE_WINDOW")
-            if delete not in (window.get_wm_protocols() or []):
-                raise Failure(f"{what} does not take WM_DELETE_WINDOW from a close box")
-            event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-            window.send_event(event, event_mask=X.NoEventMask)
-            connection.flush()
-        finally:
-            connection.close()
-
     def options_close_box(self):
         s = self.s
         before = s.state()["status"]
-        self.close_box(s.window_id("Opzioni"), "the Options dialog")
+        s.close_box(s.window_id("Opzioni"), "the Options dialog")
         wait_for(lambda: not s.window_shown("Opzioni"), STEP_TIMEOUT,
                  "the Options dialog's close box to close it")
         # The close box only unloads the dialog: no status text.
@@ -510,7 +493,7 @@ class Checks:
                 raise Failure(f"closing the Options dialog also closed \"{title}\"")
 
     def close_with_dialogs_open(self):
-        self.close_box(self.s.main_wid, "the main window")
+        self.s.close_box(self.s.main_wid, "the main window")
         self.expect_clean_exit("the close request")
 
     def expect_clean_exit(self, cause):
