@@ -301,16 +301,33 @@ class Session:
         if not re.search(r"^layout:\s+it$", query, re.M):
             raise Failure(f"the Italian layout is not set:\n{query}")
 
-    def start_velanto(self, log_name="velanto.log"):
+    def start_velanto(self, log_name="velanto.log", environment=None):
+        """Starts the program on this X display, or elsewhere: `environment` overrides the
+        session's variables, and a variable given as None is removed."""
         self.velanto_log = os.path.join(self.outdir, log_name)
         env = dict(self.env)
         env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="it_IT.UTF-8")
+        for name, value in (environment or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.started_at = time.monotonic()
         self.velanto = subprocess.Popen(
             [self.binary], env=env, stdout=open(self.velanto_log, "w"),
             stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         PROCESSES.add("velanto", self.velanto.pid, self.velanto)
+
+    def start_process(self, name, argv, log_name, env=None):
+        """Starts a helper of the test (a compositor, a stand-in service), stopped by PID
+        with everything else; its output goes to log_name in the output directory."""
+        process = subprocess.Popen(
+            argv, env=env if env is not None else self.env, stdin=subprocess.DEVNULL,
+            stdout=open(os.path.join(self.outdir, log_name), "w"), stderr=subprocess.STDOUT,
+            preexec_fn=_die_with_parent)
+        PROCESSES.add(name, process.pid, process)
+        return process
 
     def velanto_output(self):
         try:
