@@ -28,8 +28,8 @@ import time
 from collections import Counter
 
 from desktop import (BLACK_TO_MOVE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT, STEP_TIMEOUT,
-                     STOPPED, WHITE_TO_MOVE, Desk, Failure, face_seconds, ink_box, log,
-                     reference_box, run_test, wait_for)
+                     STOPPED, WHITE_TO_MOVE, Desk, Failure, Steps, face_seconds, font_problems,
+                     log, run_test, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOCKET = "wayland-velanto"
@@ -225,17 +225,10 @@ class WaylandDesk(Desk):
                 self.weston.origin[1] + y0 + (top + bottom) // 2)
 
 
-class Checks:
+class Checks(Steps):
     def __init__(self, session, weston, desk):
-        self.session = session
+        super().__init__(session, desk)
         self.weston = weston
-        self.s = desk
-
-    def step(self, name, function):
-        started = time.monotonic()
-        log(f"--- {name}")
-        function()
-        log(f"    ok ({time.monotonic() - started:.1f} s)")
 
     def start(self, log_name):
         # DISPLAY unset: with no X server to fall back on, only Wayland can show the window.
@@ -276,20 +269,14 @@ class Checks:
         # Liberation Mono bold at 48 px, each where the accessibility tree places it.
         c = s.controls()
         ox, oy = view.content[0] - view.frame[0], view.content[1] - view.frame[1]
-        problems = []
-        for what, accessible, inset, light, pattern, pixels, text in (
-                ("face 0", c["white"], 3, False, "Liberation Sans:style=Regular", 96,
-                 "0.05.00"),
-                ("move number", c["move"], 0, True, "Liberation Mono:style=Bold", 48, "1")):
+
+        def crop(accessible, inset):
             x, y, w, h = s.extents(accessible)
-            got = ink_box(self.session, path, (ox + x + inset, oy + y + inset,
-                                               w - 2 * inset, h - 2 * inset), light)
-            ref_w, ref_h, font = reference_box(self.session, pattern, pixels, text)
-            log(f"    {what}: ink {got[0]}x{got[1]}, {os.path.basename(font)} "
-                f"draws {ref_w}x{ref_h}")
-            if abs(got[0] - ref_w) > max(3, round(0.03 * ref_w)) or abs(got[1] - ref_h) > 2:
-                problems.append(f"{what} is drawn {got[0]}x{got[1]} px, "
-                                f"{os.path.basename(font)} would draw {ref_w}x{ref_h}")
+            return (ox + x + inset, oy + y + inset, w - 2 * inset, h - 2 * inset)
+        problems = font_problems(self.session, path, [
+            ("face 0", crop(c["white"], 3), False, "Liberation Sans:style=Regular", 96,
+             "0.05.00"),
+            ("move number", crop(c["move"], 0), True, "Liberation Mono:style=Bold", 48, "1")])
         if problems:
             raise Failure("; ".join(problems))
 
@@ -364,39 +351,15 @@ class Checks:
         x, y = s.close_button(s.view(MAIN_TITLE))
         log(f"    the close button stands at {x}, {y}")
         s.click(x, y)
-        self.expect_clean_exit("a click on the close button")
-
-    def expect_clean_exit(self, cause):
-        sent = time.monotonic()
-        try:
-            status = self.session.velanto.wait(timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"velanto still runs {STEP_TIMEOUT:.0f} s after {cause}") from None
-        log(f"    velanto ended with status {status} {time.monotonic() - sent:.2f} s "
-            f"after {cause}")
-        if status != 0:
-            raise Failure(f"velanto ended with status {status}:\n"
-                          + self.session.velanto_output())
+        self.expect_clean_exit("a click on the close button", deadline=None)
 
     def esci(self):
         s = self.s
         self.start("velanto-wayland-esci.log")
         s.expect("the start-up texts of a second start", white="0.05.00", black="0.05.00",
                  move="1", button="GIOCA")
-        entries = [m for m in s.descendants(s.main_window(), s.atspi.ROLE_MENU_ITEM)
-                   if m.name == "Orologio"]
-        if not entries:
-            raise Failure("no menu \"Orologio\"")
-        s.click_centre(entries[0])
-        popup = entries[0].getChildAtIndex(0)
-        wait_for(lambda: popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
-                 "the menu \"Orologio\" to open")
-        items = [m for m in s.descendants(popup, s.atspi.ROLE_MENU_ITEM) if m.name == "Esci"]
-        if not items:
-            raise Failure("the menu \"Orologio\" has no item \"Esci\"")
-        wait_for(lambda: s.extents(items[0])[2] > 0, STEP_TIMEOUT, "\"Esci\" to be laid out")
-        s.click_centre(items[0])
-        self.expect_clean_exit("a click on \"Esci\"")
+        self.click_menu("Orologio", "Esci")
+        self.expect_clean_exit("a click on \"Esci\"", deadline=None)
 
 
 def checks(session):
