@@ -34,7 +34,7 @@ from desktop import (BLACK_TO_MOVE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT, STEP_TI
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOCKET = "wayland-velanto"
 # weston's output is a window in the top left corner of the 1280 x 1024 Xvfb screen,
-# leaving room outside it for the pointer (see Desk.click).
+# leaving room outside it for the pointer (see WaylandDesk.click).
 OUTPUT_SIZE = (1024, 768)
 OUTSIDE = (1270, 1010)
 MAIN_TITLE = "Velanto 3.0"
@@ -153,11 +153,13 @@ class WaylandDesk(Desk):
         self.xdotool("mousemove", str(OUTSIDE[0]), str(OUTSIDE[1]))
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
-    def park_pointer(self):
-        """The pointer to the output's bottom right corner, out of the screenshots."""
+    def output_screenshot(self):
+        """The whole output, with weston's pointer parked in its bottom right corner,
+        where it stands on no title bar and is drawn almost entirely off the output."""
         self.xdotool("mousemove", str(OUTSIDE[0]), str(OUTSIDE[1]))
         self.xdotool("mousemove", str(self.weston.origin[0] + OUTPUT_SIZE[0] - 1),
                      str(self.weston.origin[1] + OUTPUT_SIZE[1] - 1))
+        return self.weston.screenshot(os.path.join(self.session.tmp, "output.png"))
 
     def top_level_of(self, accessible):
         node = accessible
@@ -179,8 +181,7 @@ class WaylandDesk(Desk):
 
     def screenshot_view(self, view, name):
         """A screenshot of one window, decoration included."""
-        full = os.path.join(self.session.tmp, "output.png")
-        self.weston.screenshot(full)
+        full = self.output_screenshot()
         x0, y0, x1, y1 = view.frame
         path = os.path.join(self.session.outdir, name)
         self.session.run(["convert", full, "-crop", f"{x1 - x0}x{y1 - y0}+{x0}+{y0}",
@@ -190,7 +191,7 @@ class WaylandDesk(Desk):
     def close_button(self, view):
         """The close button of the decoration Qt draws: the rightmost mark in the title
         bar, the strip of the window above its client area."""
-        full = self.weston.screenshot(os.path.join(self.session.tmp, "output.png"))
+        full = self.output_screenshot()
         x0, y0, x1, _ = view.frame
         width, height = x1 - x0, view.content[1] - y0
         pixels = subprocess.run(
@@ -261,7 +262,6 @@ class Checks(Steps):
 
     def screenshot_main(self):
         s = self.s
-        s.park_pointer()
         view = s.view(MAIN_TITLE)
         path = s.screenshot_view(view, "wayland-orologio.png")
         log(f"    {path}")
@@ -348,6 +348,7 @@ class Checks(Steps):
 
     def close_button(self):
         s = self.s
+        s.focus_main()  # the close button of an inactive window is drawn grey
         x, y = s.close_button(s.view(MAIN_TITLE))
         log(f"    the close button stands at {x}, {y}")
         s.click(x, y)
