@@ -456,7 +456,9 @@ class Checks(Steps):
             event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
             window.send_event(event, event_mask=X.NoEventMask)
-            connection.flush()
+            # A round trip, not a flush: a connection closed right after its last request
+            # may lose that request in the X server (about one close in seven here).
+            connection.sync()
         finally:
             connection.close()
 
