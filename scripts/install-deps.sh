@@ -4,7 +4,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
 libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
 python3-pyatspi python3-xlib python3-dbus python3-gi at-spi2-core dbus-daemon imagemagick
-qt6-translations-l10n qt6-wayland desktop-file-utils appstream lintian dpkg-dev file"
+qt6-translations-l10n qt6-wayland desktop-file-utils appstream lintian dpkg-dev file weston"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

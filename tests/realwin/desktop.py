@@ -301,13 +301,14 @@ class Session:
         if not re.search(r"^layout:\s+it$", query, re.M):
             raise Failure(f"the Italian layout is not set:\n{query}")
 
-    def start_velanto(self, log_name="velanto.log", env_changes=None):
-        """Starts the program; env_changes sets variables for it alone (None unsets one)."""
+    def start_velanto(self, log_name="velanto.log", environment=None):
+        """Starts the program on this X display, or elsewhere: `environment` overrides the
+        session's variables, and a variable given as None is removed."""
         self.velanto_log = os.path.join(self.outdir, log_name)
         env = dict(self.env)
         env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb", LC_ALL="it_IT.UTF-8")
-        for name, value in (env_changes or {}).items():
+        for name, value in (environment or {}).items():
             if value is None:
                 env.pop(name, None)
             else:
@@ -318,23 +319,25 @@ class Session:
             stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         PROCESSES.add("velanto", self.velanto.pid, self.velanto)
 
-    def start_helper(self, name, argv, log_name):
-        """Starts a process of the test's own (a stand-in service) in the session; it is
-        stopped with everything else, or earlier with stop_helper()."""
-        helper = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                  stdout=open(os.path.join(self.outdir, log_name), "w"),
-                                  stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
-        PROCESSES.add(name, helper.pid, helper)
-        return helper
+    def start_process(self, name, argv, log_name, env=None):
+        """Starts a helper of the test (a compositor, a stand-in service), stopped by PID
+        with everything else; its output goes to log_name in the output directory."""
+        process = subprocess.Popen(
+            argv, env=env if env is not None else self.env, stdin=subprocess.DEVNULL,
+            stdout=open(os.path.join(self.outdir, log_name), "w"), stderr=subprocess.STDOUT,
+            preexec_fn=_die_with_parent)
+        PROCESSES.add(name, process.pid, process)
+        return process
 
-    def stop_helper(self, helper):
-        if helper.poll() is None:
-            helper.terminate()
+    def stop_process(self, process):
+        """Stops a helper before the end of the test, politely first."""
+        if process.poll() is None:
+            process.terminate()
             try:
-                helper.wait(timeout=STEP_TIMEOUT)
+                process.wait(timeout=STEP_TIMEOUT)
             except subprocess.TimeoutExpired:
-                helper.kill()
-                helper.wait()
+                process.kill()
+                process.wait()
 
     def velanto_output(self):
         try:
@@ -596,6 +599,67 @@ def reference_box(session, font_pattern, pixels, text):
                        "info:"])
     match = re.match(r"(\d+)x(\d+)", out)
     return int(match.group(1)), int(match.group(2)), font
+
+
+def font_problems(session, image, checks):
+    """What is drawn to another size than its intended font gives it: for each check (what,
+    crop, light_ink, font_pattern, pixels, text), the text drawn inside crop of the image."""
+    problems = []
+    for what, crop, light_ink, font_pattern, pixels, text in checks:
+        got = ink_box(session, image, crop, light_ink)
+        ref_w, ref_h, font = reference_box(session, font_pattern, pixels, text)
+        log(f"    {what}: ink {got[0]}x{got[1]}, {os.path.basename(font)} "
+            f"draws {ref_w}x{ref_h}")
+        if abs(got[0] - ref_w) > max(3, round(0.03 * ref_w)) or abs(got[1] - ref_h) > 2:
+            problems.append(f"{what} is drawn {got[0]}x{got[1]} px, "
+                            f"{os.path.basename(font)} would draw {ref_w}x{ref_h}")
+    return problems
+
+
+class Steps:
+    """What every test's checks share: named steps, the menus, and the program's end."""
+
+    def __init__(self, session, desk):
+        self.session = session
+        self.s = desk
+
+    def step(self, name, function):
+        started = time.monotonic()
+        log(f"--- {name}")
+        function()
+        log(f"    ok ({time.monotonic() - started:.1f} s)")
+
+    def click_menu(self, menu, item):
+        s = self.s
+        window = s.main_window()
+        entries = [m for m in s.descendants(window, s.atspi.ROLE_MENU_ITEM) if m.name == menu]
+        if not entries:
+            raise Failure(f"no menu {menu!r}")
+        s.click_centre(entries[0])
+        popup = entries[0].getChildAtIndex(0)
+        wait_for(lambda: popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
+                 f"the menu {menu!r} to open")
+        items = [m for m in s.descendants(popup, s.atspi.ROLE_MENU_ITEM) if m.name == item]
+        if not items:
+            raise Failure(f"the menu {menu!r} has no item {item!r}")
+        wait_for(lambda: s.extents(items[0])[2] > 0, STEP_TIMEOUT, f"{item!r} to be laid out")
+        s.click_centre(items[0])
+
+    def expect_clean_exit(self, cause, deadline=EXIT_DEADLINE):
+        """The program ends with status 0, within `deadline` seconds unless it is None."""
+        bound = (deadline or 0) + 10
+        sent = time.monotonic()
+        try:
+            status = self.session.velanto.wait(timeout=bound)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"velanto still runs {bound:.0f} s after {cause}") from None
+        took = time.monotonic() - sent
+        log(f"    velanto ended with status {status} {took:.2f} s after {cause}")
+        if status != 0:
+            raise Failure(f"velanto ended with status {status}:\n"
+                          + self.session.velanto_output())
+        if deadline is not None and took > deadline:
+            raise Failure(f"velanto took {took:.2f} s to end, more than {deadline} s")
 
 
 # --- one test's run -------------------------------------------------------------------

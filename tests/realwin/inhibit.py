@@ -53,7 +53,7 @@ class StandIn:
         if activated:
             self.make_activatable(argv, services)
         else:
-            self.process = session.start_helper(f"stand-in {name}", argv,
+            self.process = session.start_process(f"stand-in {name}", argv,
                                                 f"{name}-standin.log")
             wait_for(lambda: "ready" in self.lines(), STEP_TIMEOUT,
                      f"the stand-in {name} to start")
@@ -103,7 +103,7 @@ class StandIn:
 
     def stop(self):
         if self.process is not None:
-            self.session.stop_helper(self.process)
+            self.session.stop_process(self.process)
             return
         os.remove(self.service_file)
         self.bus_call("ReloadConfig")
@@ -131,8 +131,8 @@ class Runs:
         function()
         log(f"    ok ({time.monotonic() - started:.1f} s)")
 
-    def start_velanto(self, name, env_changes=None):
-        self.session.start_velanto(f"velanto-{name}.log", env_changes)
+    def start_velanto(self, name, environment=None):
+        self.session.start_velanto(f"velanto-{name}.log", environment)
         self.desk.attach()
         self.desk.expect("the start-up texts", white="0.05.00", black="0.05.00",
                          button="GIOCA")
@@ -324,8 +324,8 @@ class Runs:
         self.close_and_expect_silent_exit()
         standin.stop()
 
-    def works_without(self, name, env_changes=None):
-        s = self.start_velanto(name, env_changes)
+    def works_without(self, name, environment=None):
+        s = self.start_velanto(name, environment)
         self.clock_keeps_working(s)
         s.key("ctrl+p")
         s.expect("Ctrl+P stops", status=STOPPED)

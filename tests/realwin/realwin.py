@@ -20,28 +20,16 @@ Runs with Debian's /usr/bin/python3, which has pyatspi and python-xlib. Everythi
 is stopped by PID when it ends, passes or fails.
 """
 
-import os
 import re
-import subprocess
 import sys
 import time
 
-from desktop import (BLACK_TO_MOVE, EXIT_DEADLINE, KEY_TABLE, NEW_RAPID, RUNNING, STEP_TIMEOUT,
-                     STOPPED, WHITE_TO_MOVE, Desk, Failure, face_seconds, ink_box, log,
-                     reference_box, run_test, wait_for)
+from desktop import (BLACK_TO_MOVE, KEY_TABLE, NEW_RAPID, RUNNING, STEP_TIMEOUT, STOPPED,
+                     WHITE_TO_MOVE, Desk, Failure, Steps, face_seconds, font_problems, log,
+                     run_test, wait_for)
 
 
-class Checks:
-    def __init__(self, session, desk):
-        self.session = session
-        self.s = desk
-
-    def step(self, name, function):
-        started = time.monotonic()
-        log(f"--- {name}")
-        function()
-        log(f"    ok ({time.monotonic() - started:.1f} s)")
-
+class Checks(Steps):
     # start-up
 
     def startup_texts(self):
@@ -104,16 +92,7 @@ class Checks:
             if label.name == "Velanto ?":
                 checks.append(("slogan (Bookman Old Style 24 italic)", crop(label, 0), True,
                                "URW Bookman:style=Demi Italic", 32, "Velanto ?"))
-        problems = []
-        for what, box, light_ink, pattern, pixels, text in checks:
-            got = ink_box(self.session, path, box, light_ink)
-            ref_w, ref_h, font = reference_box(self.session, pattern, pixels, text)
-            tolerance = max(3, round(0.03 * ref_w))
-            log(f"    {what}: ink {got[0]}x{got[1]}, {os.path.basename(font)} "
-                f"draws {ref_w}x{ref_h}")
-            if abs(got[0] - ref_w) > tolerance or abs(got[1] - ref_h) > 2:
-                problems.append(f"{what} is drawn {got[0]}x{got[1]} px, "
-                                f"{os.path.basename(font)} would draw {ref_w}x{ref_h}")
+        problems = font_problems(self.session, path, checks)
         # The menu bar must stay readable on the black window: dark text on a light bar.
         w = s.extents(c["window"])[2]
         bar_height = s.extents(c["white"])[1] - oy - 32  # faces: 480 twips below the bar
@@ -464,21 +443,6 @@ class Checks:
             if not s.window_shown(title):
                 raise Failure(f"the dialog \"{title}\" closed when another one opened")
 
-    def click_menu(self, menu, item):
-        s = self.s
-        window = s.main_window()
-        entries = [m for m in s.descendants(window, s.atspi.ROLE_MENU_ITEM) if m.name == menu]
-        if not entries:
-            raise Failure(f"no menu {menu!r}")
-        s.click_centre(entries[0])
-        popup = entries[0].getChildAtIndex(0)
-        wait_for(lambda: popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
-                 f"the menu {menu!r} to open")
-        items = [m for m in s.descendants(popup, s.atspi.ROLE_MENU_ITEM) if m.name == item]
-        if not items:
-            raise Failure(f"the menu {menu!r} has no item {item!r}")
-        wait_for(lambda: s.extents(items[0])[2] > 0, STEP_TIMEOUT, f"{item!r} to be laid out")
-        s.click_centre(items[0])
 
     def options_close_box(self):
         s = self.s
@@ -495,21 +459,6 @@ class Checks:
     def close_with_dialogs_open(self):
         self.s.close_box(self.s.main_wid, "the main window")
         self.expect_clean_exit("the close request")
-
-    def expect_clean_exit(self, cause):
-        sent = time.monotonic()
-        try:
-            status = self.session.velanto.wait(timeout=EXIT_DEADLINE + 10)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"velanto still runs {EXIT_DEADLINE + 10:.0f} s after {cause}") \
-                from None
-        took = time.monotonic() - sent
-        log(f"    velanto ended with status {status} {took:.2f} s after {cause}")
-        if status != 0:
-            raise Failure(f"velanto ended with status {status}:\n"
-                          + self.session.velanto_output())
-        if took > EXIT_DEADLINE:
-            raise Failure(f"velanto took {took:.2f} s to end, more than {EXIT_DEADLINE} s")
 
     def esci(self):
         s = self.s
