@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs what Velanto needs to build, run and test on Debian 12.
 set -eu
-PACKAGES="cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
-python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick qt6-translations-l10n"
+PACKAGES="cmake ninja-build g++ clang-format pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+libgl-dev libxcb1-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
+python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick qt6-translations-l10n openbox"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
