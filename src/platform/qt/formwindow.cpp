@@ -4,9 +4,7 @@
 #include "platform/qt/frameextents.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -27,48 +25,22 @@ QMargins frameOf(const QWidget *window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// The frame of a window of the same kind already on the screen: the window manager gives
-// windows alike the same frame.
-std::optional<QMargins> frameOfWindowAlike(const QWidget *window)
+// The best guess at a frame not announced yet: that of a window of the same kind already on
+// the screen, since a window manager gives windows alike the same frame, or else that of
+// any window it has framed.
+QMargins guessedFrame(const QWidget *window)
 {
+    std::optional<QMargins> guess;
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget *other : windows) {
-        if (other != window && other->isVisible() && fixedSize(other) == fixedSize(window)
-            && !frameOf(other).isNull())
+        if (other == window || !other->isVisible() || frameOf(other).isNull())
+            continue;
+        if (fixedSize(other) == fixedSize(window))
             return frameOf(other);
+        guess = frameOf(other);
     }
-    return std::nullopt;
+    return guess.value_or(QMargins());
 }
-
-// A window shown before its frame was known: once the window manager has framed it, its
-// frame is centred if the guess was wrong. It gives up soon, so that a window the user
-// moves later is never pulled back.
-class LateCentring : public QObject
-{
-public:
-    explicit LateCentring(QWidget *window) : QObject(window), m_window(window)
-    {
-        window->installEventFilter(this);
-        QTimer::singleShot(GiveUpMilliseconds, this, &QObject::deleteLater);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Move) {
-            const QMargins frame = frameOf(m_window);
-            if (!frame.isNull()) {
-                FormWindow::centre(m_window, frame);
-                deleteLater();
-            }
-        }
-        return false;
-    }
-
-private:
-    static constexpr int GiveUpMilliseconds = 3000;
-    QWidget *m_window;
-};
 
 void placeFirstTime(QWidget *window)
 {
@@ -83,8 +55,12 @@ void placeFirstTime(QWidget *window)
         FormWindow::centre(window, *frame);
         return;
     }
-    FormWindow::centre(window, frameOfWindowAlike(window).value_or(QMargins()));
-    new LateCentring(window);
+    // Shown before the window manager has answered: the frame is guessed, and the window
+    // is moved once, as soon as the real frame is announced. The watch gives up soon, so
+    // that a window the user has moved is never pulled back.
+    FormWindow::centre(window, guessedFrame(window));
+    FrameExtents::onAnnounced(
+        window, 3000, [window](const QMargins &frame) { FormWindow::centre(window, frame); });
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameextents.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -53,6 +55,48 @@ xcb_window_t windowProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t
     return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
 }
 
+// Watches the X events for the window manager's announcement of one window's frame.
+class AnnouncementWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    AnnouncementWatch(QWidget *window, xcb_atom_t extents, int patienceMs,
+                      std::function<void(QMargins)> callback)
+        : QObject(window), m_window(window), m_id(static_cast<xcb_window_t>(window->winId())),
+          m_extents(extents), m_callback(std::move(callback))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(patienceMs, this, &QObject::deleteLater);
+    }
+
+    ~AnnouncementWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (m_done || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (change->window != m_id || change->atom != m_extents
+            || change->state != XCB_PROPERTY_NEW_VALUE)
+            return false;
+        if (const std::optional<QMargins> frame = FrameExtents::announced(m_window)) {
+            m_done = true;
+            m_callback(*frame);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    xcb_window_t m_id;
+    xcb_atom_t m_extents;
+    std::function<void(QMargins)> m_callback;
+    bool m_done = false;
+};
+
 } // namespace
 
 namespace FrameExtents {
@@ -102,6 +146,14 @@ std::optional<QMargins> announced(QWidget *window)
     const qreal ratio = window->devicePixelRatioF();
     const auto logical = [ratio](std::uint32_t side) { return qRound(side / ratio); };
     return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
+}
+
+void onAnnounced(QWidget *window, int patienceMs, std::function<void(QMargins)> callback)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    new AnnouncementWatch(window, atom(c, "_NET_FRAME_EXTENTS"), patienceMs, std::move(callback));
 }
 
 } // namespace FrameExtents

@@ -3,6 +3,7 @@
 
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,5 +23,9 @@ void request(QWidget *window);
 
 // The frame the window manager has announced for the window, if it has.
 std::optional<QMargins> announced(QWidget *window);
+
+// Calls back once, on the GUI thread, when the window manager announces the window's
+// frame, unless it has not within `patienceMs`; the watch ends with the window.
+void onAnnounced(QWidget *window, int patienceMs, std::function<void(QMargins)> callback);
 
 } // namespace FrameExtents
