@@ -731,7 +731,9 @@ class Checks:
             event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
             window.send_event(event, event_mask=X.NoEventMask)
-            connection.flush()
+            # A round trip, not a flush: closed right after a flush, the connection lost
+            # about one message in four before the server had read it.
+            connection.sync()
         finally:
             connection.close()
 
