@@ -532,9 +532,10 @@ class Checks:
 
     # the dialogs
 
-    def options_dialog(self):
+    def options_minutes(self, minutes):
+        """Opens the Options dialog from its shortcut and types the rapid / blitz minutes:
+        the dialog, as the accessibility tree shows it."""
         s = self.s
-        self.new_running_game()
         s.key("ctrl+o")
         wid = s.window_id("Opzioni")
         dialog = wait_for(lambda: s.top_level("Opzioni"), STEP_TIMEOUT,
@@ -552,9 +553,15 @@ class Checks:
                           + str([(f.name, s.extents(f)) for f in fields]))
         s.click_centre(target)
         s.key("ctrl+a")
-        s.type("3")
-        wait_for(lambda: target.queryText().getText(0, -1) == "3", STEP_TIMEOUT,
+        s.type(str(minutes))
+        wait_for(lambda: target.queryText().getText(0, -1) == str(minutes), STEP_TIMEOUT,
                  "the typed minutes to show in the field")
+        return dialog
+
+    def options_dialog(self):
+        s = self.s
+        self.new_running_game()
+        dialog = self.options_minutes(3)
         # "3" is one of White's keys: typed into the dialog, it is no move in the main window.
         s.expect("the clock to run on untouched by the typing", status=RUNNING, move="1")
         boxes = [b for b in s.descendants(dialog, s.atspi.ROLE_CHECK_BOX)
@@ -613,20 +620,7 @@ class Checks:
         """A new rapid game of the given minutes, through the Options dialog."""
         s = self.s
         s.focus_main()
-        s.key("ctrl+o")
-        wid = s.window_id("Opzioni")
-        dialog = wait_for(lambda: s.top_level("Opzioni"), STEP_TIMEOUT,
-                          "the Options dialog in the accessibility tree")
-        ox, oy, _w, _h = s.client_rect(wid)
-        fields = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
-                  if abs(s.extents(f)[0] - ox - 96) <= 2 and abs(s.extents(f)[1] - oy - 48) <= 2]
-        if not fields:
-            raise Failure("no field at the place of the rapid / blitz minutes")
-        s.click_centre(fields[0])
-        s.key("ctrl+a")
-        s.type(str(minutes))
-        wait_for(lambda: fields[0].queryText().getText(0, -1) == str(minutes), STEP_TIMEOUT,
-                 "the typed minutes to show in the field")
+        dialog = self.options_minutes(minutes)
         ok = [b for b in s.descendants(dialog, s.atspi.ROLE_PUSH_BUTTON) if b.name == "OK"]
         s.click_centre(ok[0])
         question = wait_for(lambda: s.top_level("Nuova cadenza"), STEP_TIMEOUT,
