@@ -1,10 +1,13 @@
 #!/bin/sh
 # Installs what Velanto needs to build, run and test on Debian 12.
 set -eu
-PACKAGES="cmake ninja-build g++ clang-format pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-libgl-dev libxcb1-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
-python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick qt6-translations-l10n openbox"
+PACKAGES="cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
+python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick qt6-translations-l10n"
 missing=""
+# The X library the window manager's frame is read with, and the window manager the
+# real-window test runs under as well.
+PACKAGES="$PACKAGES pkg-config libxcb1-dev openbox"
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

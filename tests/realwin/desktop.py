@@ -296,12 +296,6 @@ class Session:
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.a11y.Bus"]), STARTUP_TIMEOUT, "the accessibility bus to start")
 
-    def set_keyboard(self):
-        self.run(["setxkbmap", "-layout", "it"])
-        query = self.run(["setxkbmap", "-query"])
-        if not re.search(r"^layout:\s+it$", query, re.M):
-            raise Failure(f"the Italian layout is not set:\n{query}")
-
     # The window managers a test may run the program under, with what keeps them to
     # themselves: no session manager, no compositor, the settings they come with.
     WINDOW_MANAGERS = {
@@ -331,6 +325,12 @@ class Session:
         wait_for(managing, STARTUP_TIMEOUT, f"{name} to manage the display")
         self.window_manager = name
         log(f"{name} manages display {self.env['DISPLAY']}")
+
+    def set_keyboard(self):
+        self.run(["setxkbmap", "-layout", "it"])
+        query = self.run(["setxkbmap", "-query"])
+        if not re.search(r"^layout:\s+it$", query, re.M):
+            raise Failure(f"the Italian layout is not set:\n{query}")
 
     def start_velanto(self, log_name="velanto.log"):
         self.velanto_log = os.path.join(self.outdir, log_name)
@@ -436,6 +436,11 @@ class Desk:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
 
+    def screenshot(self, wid, name):
+        path = os.path.join(self.session.outdir, name)
+        self.session.run(["import", "-window", str(wid), path])
+        return path
+
     def client_rect(self, wid):
         """The window's client area (x, y, width, height) on the screen."""
         out = self.session.run(["xwininfo", "-id", str(wid)])
@@ -464,11 +469,6 @@ class Desk:
         path = os.path.join(self.session.outdir, name)
         self.session.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
                           "+repage", path])
-        return path
-
-    def screenshot(self, wid, name):
-        path = os.path.join(self.session.outdir, name)
-        self.session.run(["import", "-window", str(wid), path])
         return path
 
     # the accessibility tree
