@@ -22,8 +22,10 @@ is stopped by PID when it ends, passes or fails.
 
 import os
 import re
+import select
 import subprocess
 import sys
+import threading
 import time
 
 from desktop import (BLACK_TO_MOVE, EXIT_DEADLINE, KEY_TABLE, NEW_RAPID, RUNNING, STEP_TIMEOUT,
@@ -31,144 +33,10 @@ from desktop import (BLACK_TO_MOVE, EXIT_DEADLINE, KEY_TABLE, NEW_RAPID, RUNNING
                      reference_box, run_test, wait_for)
 
 
-# A fraction of the full scale by which two colours differ to tell apart on the screen.
-DISTINCT = 0.15
-
-
-def pixels(session, image, box):
-    """The colours (r, g, b), row by row, of the box (x, y, w, h) of the image."""
-    x, y, w, h = box
-    out = subprocess.run(["convert", image, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth",
-                          "8", "ppm:-"], env=session.env, capture_output=True, check=True,
-                         timeout=STEP_TIMEOUT).stdout
-    # P6, width, height and maximum, then one blank and the samples.
-    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
-    if not header or (int(header.group(1)), int(header.group(2))) != (w, h):
-        raise Failure(f"convert gave no {w}x{h} picture of {image}")
-    data = out[header.end():]
-    return [[tuple(data[3 * (r * w + c):3 * (r * w + c) + 3]) for c in range(w)]
-            for r in range(h)]
-
-
-def distance(a, b):
-    return max(abs(p - q) for p, q in zip(a, b)) / 255
-
-
-def border_sides(grid, width=2):
-    """The pixels of each side of a label's border, the outermost `width` rings, short of
-    the corners, where two sides meet."""
-    h, w = len(grid), len(grid[0])
-    along_x, along_y = range(width, w - width), range(width, h - width)
-    return {
-        "top": [grid[r][c] for r in range(width) for c in along_x],
-        "bottom": [grid[h - 1 - r][c] for r in range(width) for c in along_x],
-        "left": [grid[r][c] for c in range(width) for r in along_y],
-        "right": [grid[r][w - 1 - c] for c in range(width) for r in along_y],
-    }
-
-
-def crop_to(session, image, box, name):
-    """Saves the box (x, y, w, h) of the image, with a margin, beside the screenshots."""
-    x, y, w, h = box
-    path = os.path.join(session.outdir, name)
-    session.run(["convert", image, "-crop", f"{w + 8}x{h + 8}+{x - 4}+{y - 4}", "+repage",
-                 "-scale", "400%", path])
-    return path
-
-
-class WindowMoves:
-    """Every top-level window mapped on the display, and every place it stood after it was
-    mapped: a window the user sees must open where it stays. Under a window manager the
-    top-level windows are its frames."""
-
-    def __init__(self, session):
-        import threading
-        from Xlib import X, display as xdisplay
-        self.X = X
-        self.connection = xdisplay.Display(session.env["DISPLAY"])
-        self.connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
-        self.connection.flush()
-        self.lock = threading.Lock()
-        self.mapped = {}  # window: the place it stood when it was mapped
-        self.places = {}  # window: the last place it was configured to
-        self.moves = []  # (window, from, to) after it was mapped
-        self.stopping = False
-        self.thread = threading.Thread(target=self._read, daemon=True)
-        self.thread.start()
-
-    def _read(self):
-        import select
-        X = self.X
-        while not self.stopping:
-            select.select([self.connection.fileno()], [], [], 0.05)
-            while self.connection.pending_events():
-                event = self.connection.next_event()
-                with self.lock:
-                    if event.type == X.CreateNotify:
-                        self.places[event.window.id] = (event.x, event.y)
-                    elif event.type == X.ConfigureNotify:
-                        wid, place = event.window.id, (event.x, event.y)
-                        if wid in self.mapped and place != self.places.get(wid):
-                            self.moves.append((wid, self.places.get(wid), place))
-                        self.places[wid] = place
-                    elif event.type == X.MapNotify:
-                        self.mapped[event.window.id] = self.places.get(event.window.id)
-                    elif event.type in (X.UnmapNotify, X.DestroyNotify):
-                        self.mapped.pop(event.window.id, None)
-
-    def toplevel(self, wid):
-        """The window the screen shows for a client: its frame under a window manager."""
-        from Xlib import display as xdisplay
-        connection = xdisplay.Display(self.connection.get_display_name())
-        try:
-            window = connection.create_resource_object("window", wid)
-            root = connection.screen().root.id
-            while True:
-                parent = window.query_tree().parent
-                if parent.id == root:
-                    return window.id
-                window = parent
-        finally:
-            connection.close()
-
-    def of(self, wid):
-        """The moves of a client's window after it was mapped."""
-        top = self.toplevel(wid)
-        with self.lock:
-            return [(a, b) for w, a, b in self.moves if w == top]
-    def stop(self):
-        self.stopping = True
-        self.thread.join(timeout=STEP_TIMEOUT)
-        self.connection.close()
-
-
 class Checks:
-    def __init__(self, session, desk, moves):
+    def __init__(self, session, desk):
         self.session = session
         self.s = desk
-        self.moves = moves
-
-    def off_centre(self, wid):
-        """How far (x, y) the window's frame (its client area without a window manager)
-        stands from the centre of the screen, and the frame (x, y, w, h)."""
-        x, y, w, h = self.s.frame_rect(wid)
-        out = self.session.run(["xwininfo", "-root"])
-        screen_w = int(re.search(r"^\s*Width:\s+(\d+)", out, re.M).group(1))
-        screen_h = int(re.search(r"^\s*Height:\s+(\d+)", out, re.M).group(1))
-        return (x + w / 2 - screen_w / 2, y + h / 2 - screen_h / 2), (x, y, w, h)
-
-    def centred(self, wid):
-        """The frame stands centred, to the pixel that an odd size leaves over."""
-        off, _frame = self.off_centre(wid)
-        return abs(off[0]) <= 1 and abs(off[1]) <= 1
-
-    def expect_centred(self, wid, what):
-        off, (x, y, w, h) = self.off_centre(wid)
-        log(f"    {what}: frame {w}x{h} at {x}, {y}, {off[0]:+.1f}, {off[1]:+.1f} px "
-            f"from the centre (frame extents {self.s.frame_extents(wid)})")
-        if abs(off[0]) > 1 or abs(off[1]) > 1:
-            raise Failure(f"{what} is not centred on the screen: its frame {w}x{h} stands at "
-                          f"{x}, {y}, {off[0]:+.1f}, {off[1]:+.1f} px from the centre")
 
     def step(self, name, function):
         started = time.monotonic()
@@ -259,6 +127,28 @@ class Checks:
                                 f"range {low:.2f}..{high:.2f})")
         if problems:
             raise Failure("; ".join(problems))
+
+    def off_centre(self, wid):
+        """How far (x, y) the window's frame (its client area without a window manager)
+        stands from the centre of the screen, and the frame (x, y, w, h)."""
+        x, y, w, h = self.s.frame_rect(wid)
+        out = self.session.run(["xwininfo", "-root"])
+        screen_w = int(re.search(r"^\s*Width:\s+(\d+)", out, re.M).group(1))
+        screen_h = int(re.search(r"^\s*Height:\s+(\d+)", out, re.M).group(1))
+        return (x + w / 2 - screen_w / 2, y + h / 2 - screen_h / 2), (x, y, w, h)
+
+    def centred(self, wid):
+        """The frame stands centred, to the pixel that an odd size leaves over."""
+        off, _frame = self.off_centre(wid)
+        return abs(off[0]) <= 1 and abs(off[1]) <= 1
+
+    def expect_centred(self, wid, what):
+        off, (x, y, w, h) = self.off_centre(wid)
+        log(f"    {what}: frame {w}x{h} at {x}, {y}, {off[0]:+.1f}, {off[1]:+.1f} px "
+            f"from the centre (frame extents {self.s.frame_extents(wid)})")
+        if abs(off[0]) > 1 or abs(off[1]) > 1:
+            raise Failure(f"{what} is not centred on the screen: its frame {w}x{h} stands at "
+                          f"{x}, {y}, {off[0]:+.1f}, {off[1]:+.1f} px from the centre")
 
     def button_box_framed(self):
         """The grey box of the run/stop button shows a frame on the black window."""
@@ -772,6 +662,116 @@ class Checks:
         self.expect_clean_exit("a click on \"Esci\"")
 
 
+# A fraction of the full scale by which two colours differ to tell apart on the screen.
+DISTINCT = 0.15
+
+
+def pixels(session, image, box):
+    """The colours (r, g, b), row by row, of the box (x, y, w, h) of the image."""
+    x, y, w, h = box
+    out = subprocess.run(["convert", image, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth",
+                          "8", "ppm:-"], env=session.env, capture_output=True, check=True,
+                         timeout=STEP_TIMEOUT).stdout
+    # P6, width, height and maximum, then one blank and the samples.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
+    if not header or (int(header.group(1)), int(header.group(2))) != (w, h):
+        raise Failure(f"convert gave no {w}x{h} picture of {image}")
+    data = out[header.end():]
+    return [[tuple(data[3 * (r * w + c):3 * (r * w + c) + 3]) for c in range(w)]
+            for r in range(h)]
+
+
+def distance(a, b):
+    return max(abs(p - q) for p, q in zip(a, b)) / 255
+
+
+def border_sides(grid, width=2):
+    """The pixels of each side of a label's border, the outermost `width` rings, short of
+    the corners, where two sides meet."""
+    h, w = len(grid), len(grid[0])
+    along_x, along_y = range(width, w - width), range(width, h - width)
+    return {
+        "top": [grid[r][c] for r in range(width) for c in along_x],
+        "bottom": [grid[h - 1 - r][c] for r in range(width) for c in along_x],
+        "left": [grid[r][c] for c in range(width) for r in along_y],
+        "right": [grid[r][w - 1 - c] for c in range(width) for r in along_y],
+    }
+
+
+def crop_to(session, image, box, name):
+    """Saves the box (x, y, w, h) of the image, with a margin, beside the screenshots."""
+    x, y, w, h = box
+    path = os.path.join(session.outdir, name)
+    session.run(["convert", image, "-crop", f"{w + 8}x{h + 8}+{x - 4}+{y - 4}", "+repage",
+                 "-scale", "400%", path])
+    return path
+
+
+class WindowMoves:
+    """Every top-level window mapped on the display, and every place it stood after it was
+    mapped: a window the user sees must open where it stays. Under a window manager the
+    top-level windows are its frames."""
+
+    def __init__(self, session):
+        from Xlib import X, display as xdisplay
+        self.X = X
+        self.connection = xdisplay.Display(session.env["DISPLAY"])
+        self.connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.flush()
+        self.lock = threading.Lock()
+        self.mapped = {}  # window: the place it stood when it was mapped
+        self.places = {}  # window: the last place it was configured to
+        self.moves = []  # (window, from, to) after it was mapped
+        self.stopping = False
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        X = self.X
+        while not self.stopping:
+            select.select([self.connection.fileno()], [], [], 0.05)
+            while self.connection.pending_events():
+                event = self.connection.next_event()
+                with self.lock:
+                    if event.type == X.CreateNotify:
+                        self.places[event.window.id] = (event.x, event.y)
+                    elif event.type == X.ConfigureNotify:
+                        wid, place = event.window.id, (event.x, event.y)
+                        if wid in self.mapped and place != self.places.get(wid):
+                            self.moves.append((wid, self.places.get(wid), place))
+                        self.places[wid] = place
+                    elif event.type == X.MapNotify:
+                        self.mapped[event.window.id] = self.places.get(event.window.id)
+                    elif event.type in (X.UnmapNotify, X.DestroyNotify):
+                        self.mapped.pop(event.window.id, None)
+
+    def toplevel(self, wid):
+        """The window the screen shows for a client: its frame under a window manager."""
+        from Xlib import display as xdisplay
+        connection = xdisplay.Display(self.connection.get_display_name())
+        try:
+            window = connection.create_resource_object("window", wid)
+            root = connection.screen().root.id
+            while True:
+                parent = window.query_tree().parent
+                if parent.id == root:
+                    return window.id
+                window = parent
+        finally:
+            connection.close()
+
+    def of(self, wid):
+        """The moves of a client's window after it was mapped."""
+        top = self.toplevel(wid)
+        with self.lock:
+            return [(a, b) for w, a, b in self.moves if w == top]
+    def stop(self):
+        self.stopping = True
+        self.thread.join(timeout=STEP_TIMEOUT)
+        self.connection.close()
+
+
+
 def checks(session):
     # The same checks run under a window manager when one is named.
     window_manager = os.environ.get("VELANTO_REALWIN_WM")
@@ -789,7 +789,8 @@ def run_checks(session, moves):
     desk = Desk(session)
     desk.attach()
     log(f"velanto up in {time.monotonic() - session.started_at:.1f} s")
-    checks = Checks(session, desk, moves)
+    checks = Checks(session, desk)
+    checks.moves = moves
     checks.step("start-up texts", checks.startup_texts)
     checks.step("fonts and menu bar, screenshot", checks.screenshot_main_and_fonts)
     checks.step("the button box is framed", checks.button_box_framed)
