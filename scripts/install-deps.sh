@@ -6,6 +6,9 @@ libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
 python3-pyatspi python3-xlib python3-dbus python3-gi at-spi2-core dbus-daemon imagemagick
 qt6-translations-l10n qt6-wayland desktop-file-utils appstream lintian dpkg-dev file weston"
 missing=""
+# The X library the window manager's frame is read with, and the window manager the
+# real-window test runs under as well.
+PACKAGES="$PACKAGES pkg-config libxcb1-dev openbox"
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

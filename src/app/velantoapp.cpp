@@ -4,8 +4,22 @@
 #include "app/informazioni.h"
 #include "app/orologio.h"
 #include "keyboard/scorciatoie.h"
+#include "platform/qt/formwindow.h"
 #include "platform/qt/screenawake.h"
 #include "settings/impostazioni.h"
+
+namespace {
+
+// A window is readied for its first show as soon as it is built: its load handler runs
+// before it is shown, time enough for a window manager to announce its frame.
+template<class Window>
+std::unique_ptr<Window> prepared(std::unique_ptr<Window> window)
+{
+    FormWindow::prepare(window.get());
+    return window;
+}
+
+} // namespace
 
 VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale)
     : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)),
@@ -13,12 +27,12 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
       m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
 {
-    m_orologio.setFactory([this] { return std::make_unique<Orologio>(*this); });
+    m_orologio.setFactory([this] { return prepared(std::make_unique<Orologio>(*this)); });
     m_orologio.setLoadHandler([](Orologio &window) { window.Load(); });
     m_orologio.setUnloadHandler([](Orologio &window) { window.Unload(); });
-    m_impostazioni.setFactory([this] { return std::make_unique<Impostazioni>(*this); });
-    m_scorciatoie.setFactory([this] { return std::make_unique<Scorciatoie>(*this); });
-    m_informazioni.setFactory([this] { return std::make_unique<Informazioni>(*this); });
+    m_impostazioni.setFactory([this] { return prepared(std::make_unique<Impostazioni>(*this)); });
+    m_scorciatoie.setFactory([this] { return prepared(std::make_unique<Scorciatoie>(*this)); });
+    m_informazioni.setFactory([this] { return prepared(std::make_unique<Informazioni>(*this)); });
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.

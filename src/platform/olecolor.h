@@ -34,4 +34,10 @@ constexpr OleColor Orange {0x000080FFu};
 constexpr OleColor DarkRed {0x000000C0u};
 constexpr OleColor ButtonFace {0x8000000Fu};
 constexpr OleColor HighlightText {0x8000000Eu};
+// The four colours of a sunken 3D edge: shadow and highlight outside, dark shadow and light
+// inside.
+constexpr OleColor ButtonShadow {0x80000010u};
+constexpr OleColor ButtonHighlight {0x80000014u};
+constexpr OleColor DarkShadow3D {0x80000015u};
+constexpr OleColor Light3D {0x80000016u};
 } // namespace Colors

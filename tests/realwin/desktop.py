@@ -235,6 +235,7 @@ class Session:
         self.env["XDG_RUNTIME_DIR"] = self.tmp
         self.velanto = None
         self.velanto_log = os.path.join(outdir, "velanto.log")
+        self.window_manager = None
 
     def run(self, argv, timeout=STEP_TIMEOUT, check=True):
         try:
@@ -294,6 +295,36 @@ class Session:
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.a11y.Bus"]), STARTUP_TIMEOUT, "the accessibility bus to start")
+
+    # The window managers a test may run the program under, with what keeps them to
+    # themselves: no session manager, no compositor, the settings they come with.
+    WINDOW_MANAGERS = {
+        "openbox": ["openbox", "--sm-disable"],
+        "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    }
+
+    def start_window_manager(self, name="openbox"):
+        """Starts a window manager on the display and waits until it manages it."""
+        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+        wm = subprocess.Popen(
+            self.WINDOW_MANAGERS[name], env=env, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.outdir, f"{name}.log"), "w"),
+            preexec_fn=_die_with_parent)
+        PROCESSES.add(name, wm.pid, wm)
+
+        def managing():
+            # A window manager names a window of its own on the root window, and that
+            # window names itself.
+            pattern = r"window id # (0x[0-9a-f]+)"
+            root = re.search(pattern, self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+            if not root:
+                return False
+            own = self.run(["xprop", "-id", root.group(1), "_NET_SUPPORTING_WM_CHECK"])
+            match = re.search(pattern, own)
+            return bool(match) and int(match.group(1), 16) == int(root.group(1), 16)
+        wait_for(managing, STARTUP_TIMEOUT, f"{name} to manage the display")
+        self.window_manager = name
+        log(f"{name} manages display {self.env['DISPLAY']}")
 
     def set_keyboard(self):
         self.run(["setxkbmap", "-layout", "it"])
@@ -454,6 +485,36 @@ class Desk:
     def screenshot(self, wid, name):
         path = os.path.join(self.session.outdir, name)
         self.session.run(["import", "-window", str(wid), path])
+        return path
+
+    def client_rect(self, wid):
+        """The window's client area (x, y, width, height) on the screen."""
+        out = self.session.run(["xwininfo", "-id", str(wid)])
+        values = {}
+        for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                           ("w", "Width"), ("h", "Height")):
+            values[key] = int(re.search(rf"^\s*{label}:\s+(-?\d+)", out, re.M).group(1))
+        return values["x"], values["y"], values["w"], values["h"]
+
+    def frame_extents(self, wid):
+        """The frame (left, right, top, bottom) the window manager has put around the
+        window, or None when it has announced none."""
+        out = self.session.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"])
+        match = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in match.groups()) if match else None
+
+    def frame_rect(self, wid):
+        """The window with its frame (x, y, width, height) on the screen."""
+        x, y, w, h = self.client_rect(wid)
+        left, right, top, bottom = self.frame_extents(wid) or (0, 0, 0, 0)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def screenshot_frame(self, wid, name):
+        """The window as the screen shows it, with the frame around it."""
+        x, y, w, h = self.frame_rect(wid)
+        path = os.path.join(self.session.outdir, name)
+        self.session.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}",
+                          "+repage", path])
         return path
 
     # the accessibility tree

@@ -20,8 +20,12 @@ Runs with Debian's /usr/bin/python3, which has pyatspi and python-xlib. Everythi
 is stopped by PID when it ends, passes or fails.
 """
 
+import os
 import re
+import select
+import subprocess
 import sys
+import threading
 import time
 
 from desktop import (BLACK_TO_MOVE, KEY_TABLE, NEW_RAPID, RUNNING, STEP_TIMEOUT, STOPPED,
@@ -47,33 +51,27 @@ class Checks(Steps):
                      "?", "Scorciatoie...", "Informazioni su Velanto"):
             if text not in menus:
                 raise Failure(f"the menus lack {text!r}: {menus}")
-        # A fixed window, centred on the screen when it first shows.
+        # A fixed window, its frame centred on the screen when it first shows.
         from Xlib import display as xdisplay
         connection = xdisplay.Display(self.session.env["DISPLAY"])
         try:
             window = connection.create_resource_object("window", s.main_wid)
             hints = window.get_wm_normal_hints()
-            geometry = window.get_geometry()
-            screen = connection.screen()
-            x, y = s.window_origin(s.main_wid)
         finally:
             connection.close()
         if not hints or (hints.min_width, hints.min_height) != (hints.max_width,
                                                                 hints.max_height):
             raise Failure(f"the main window can be resized: size hints {hints}")
-        centre = (x + geometry.width / 2, y + geometry.height / 2)
-        middle = (screen.width_in_pixels / 2, screen.height_in_pixels / 2)
-        if abs(centre[0] - middle[0]) > 2 or abs(centre[1] - middle[1]) > 2:
-            raise Failure(f"the main window stands at {x}, {y} ({geometry.width} x "
-                          f"{geometry.height}), not centred on the screen")
+        self.expect_centred(s.main_wid, "the main window")
         # Stopped: the faces stand still.
         time.sleep(1.2)
         s.expect_now("the stopped clock stands still", white="0.05.00", black="0.05.00")
 
     def screenshot_main_and_fonts(self):
         s = self.s
-        path = s.screenshot(s.main_wid, "orologio.png")
-        ox, oy = s.window_origin(s.main_wid)
+        path = s.screenshot_frame(s.main_wid, "orologio.png")
+        ox, oy, _w, _h = s.frame_rect(s.main_wid)
+        cx, cy, _w, _h = s.client_rect(s.main_wid)
         c = s.controls()
 
         def crop(accessible, inset):
@@ -95,11 +93,12 @@ class Checks(Steps):
         problems = font_problems(self.session, path, checks)
         # The menu bar must stay readable on the black window: dark text on a light bar.
         w = s.extents(c["window"])[2]
-        bar_height = s.extents(c["white"])[1] - oy - 32  # faces: 480 twips below the bar
+        bar_height = s.extents(c["white"])[1] - cy - 32  # faces: 480 twips below the bar
         if bar_height < 10:
             problems.append(f"no menu bar above the client area ({bar_height} px)")
         else:
-            out = self.session.run(["convert", path, "-crop", f"{w}x{bar_height}+0+0",
+            out = self.session.run(["convert", path, "-crop",
+                                    f"{w}x{bar_height}+{cx - ox}+{cy - oy}",
                                     "+repage", "-colorspace", "gray", "-format",
                                     "%[fx:mean] %[fx:minima] %[fx:maxima]", "info:"])
             mean, low, high = (float(v) for v in out.split())
@@ -109,6 +108,60 @@ class Checks(Steps):
                                 f"range {low:.2f}..{high:.2f})")
         if problems:
             raise Failure("; ".join(problems))
+
+    def off_centre(self, wid):
+        """How far (x, y) the window's frame (its client area without a window manager)
+        stands from the centre of the screen, and the frame (x, y, w, h)."""
+        x, y, w, h = self.s.frame_rect(wid)
+        out = self.session.run(["xwininfo", "-root"])
+        screen_w = int(re.search(r"^\s*Width:\s+(\d+)", out, re.M).group(1))
+        screen_h = int(re.search(r"^\s*Height:\s+(\d+)", out, re.M).group(1))
+        return (x + w / 2 - screen_w / 2, y + h / 2 - screen_h / 2), (x, y, w, h)
+
+    def centred(self, wid):
+        """The frame stands centred, to the pixel that an odd size leaves over."""
+        off, _frame = self.off_centre(wid)
+        return abs(off[0]) <= 1 and abs(off[1]) <= 1
+
+    def expect_centred(self, wid, what):
+        off, (x, y, w, h) = self.off_centre(wid)
+        log(f"    {what}: frame {w}x{h} at {x}, {y}, {off[0]:+.1f}, {off[1]:+.1f} px "
+            f"from the centre (frame extents {self.s.frame_extents(wid)})")
+        if abs(off[0]) > 1 or abs(off[1]) > 1:
+            raise Failure(f"{what} is not centred on the screen: its frame {w}x{h} stands at "
+                          f"{x}, {y}, {off[0]:+.1f}, {off[1]:+.1f} px from the centre")
+
+    def button_box_framed(self):
+        """The grey box of the run/stop button shows a frame on the black window."""
+        s = self.s
+        image = s.screenshot_frame(s.main_wid, "orologio-pulsante.png")
+        ox, oy, _w, _h = s.frame_rect(s.main_wid)
+        x, y, w, h = s.extents(s.controls()["frame"])
+        box = (x - ox, y - oy, w, h)
+        crop_to(self.session, image, box, "pulsante-box.png")
+        # The grey margin left of the caption, and the black window left of the box.
+        inside = pixels(self.session, image, (box[0] + 4, box[1] + h // 2, 1, 1))[0][0]
+        window = pixels(self.session, image, (box[0] - 3, box[1] + h // 2, 1, 1))[0][0]
+        if distance(inside, window) < DISTINCT:
+            raise Failure(f"the button box {inside} does not stand out of the window {window}")
+        sides = border_sides(pixels(self.session, image, box))
+        problems = []
+        for side, found in sides.items():
+            # Every side is drawn against the black window, and the shadow sides against
+            # the grey as well: that is what makes a frame of the grey patch.
+            near_window = [p for p in found if distance(p, window) < DISTINCT]
+            if near_window:
+                problems.append(f"the {side} side has {len(near_window)} of {len(found)} "
+                                f"pixels like the window {window}")
+            if side in ("top", "left"):
+                near_inside = [p for p in found if distance(p, inside) < DISTINCT]
+                if near_inside:
+                    problems.append(f"the {side} side has {len(near_inside)} of {len(found)} "
+                                    f"pixels like the grey inside {inside}")
+        log(f"    button box: inside {inside}, window {window}, sides "
+            + ", ".join(f"{k} {sorted(set(v))}" for k, v in sides.items()))
+        if problems:
+            raise Failure("the button box shows no frame: " + "; ".join(problems))
 
     # the run/stop toggle
 
@@ -350,15 +403,16 @@ class Checks(Steps):
 
     # the dialogs
 
-    def options_dialog(self):
+    def options_minutes(self, minutes):
+        """Opens the Options dialog from its shortcut and types the rapid / blitz minutes:
+        the dialog, as the accessibility tree shows it."""
         s = self.s
-        self.new_running_game()
         s.key("ctrl+o")
         wid = s.window_id("Opzioni")
         dialog = wait_for(lambda: s.top_level("Opzioni"), STEP_TIMEOUT,
                           "the Options dialog in the accessibility tree")
         fields = s.descendants(dialog, s.atspi.ROLE_TEXT)
-        ox, oy = s.window_origin(wid)
+        ox, oy, _w, _h = s.client_rect(wid)
         # Testo(11), the rapid / blitz minutes, stands at 1440, 720 twips in the dialog.
         target = None
         for field in fields:
@@ -370,9 +424,15 @@ class Checks(Steps):
                           + str([(f.name, s.extents(f)) for f in fields]))
         s.click_centre(target)
         s.key("ctrl+a")
-        s.type("3")
-        wait_for(lambda: target.queryText().getText(0, -1) == "3", STEP_TIMEOUT,
+        s.type(str(minutes))
+        wait_for(lambda: target.queryText().getText(0, -1) == str(minutes), STEP_TIMEOUT,
                  "the typed minutes to show in the field")
+        return dialog
+
+    def options_dialog(self):
+        s = self.s
+        self.new_running_game()
+        dialog = self.options_minutes(3)
         # "3" is one of White's keys: typed into the dialog, it is no move in the main window.
         s.expect("the clock to run on untouched by the typing", status=RUNNING, move="1")
         boxes = [b for b in s.descendants(dialog, s.atspi.ROLE_CHECK_BOX)
@@ -427,18 +487,82 @@ class Checks(Steps):
         s.key("space")
         s.expect("the space bar to stop the clock", status=STOPPED)
 
+    def set_minutes(self, minutes):
+        """A new rapid game of the given minutes, through the Options dialog."""
+        s = self.s
+        s.focus_main()
+        dialog = self.options_minutes(minutes)
+        ok = [b for b in s.descendants(dialog, s.atspi.ROLE_PUSH_BUTTON) if b.name == "OK"]
+        s.click_centre(ok[0])
+        question = wait_for(lambda: s.top_level("Nuova cadenza"), STEP_TIMEOUT,
+                            "the question \"Nuova cadenza\"")
+        yes = [b for b in s.descendants(question, s.atspi.ROLE_PUSH_BUTTON)
+               if b.name.replace("&", "") in ("Yes", "Sì", "Si")]
+        s.click_centre(yes[0])
+        shown = f"0.{minutes:02d}.00"
+        s.expect(f"the new game of {minutes} minutes", white=shown, black=shown,
+                 status=NEW_RAPID)
+
+    def flagged_face_keeps_border(self):
+        """A face whose time runs out turns its digits red and keeps its border."""
+        s = self.s
+        self.set_minutes(0)
+        ox, oy, _w, _h = s.frame_rect(s.main_wid)
+        x, y, w, h = s.extents(s.controls()["white"])
+        box = (x - ox, y - oy, w, h)
+        before = s.screenshot_frame(s.main_wid, "orologio-tempo-prima.png")
+        s.focus_main()
+        s.key("space")
+        s.expect("White's face to run out of time", status="Tempo!")
+        after = s.screenshot_frame(s.main_wid, "orologio-tempo.png")
+        crop_to(self.session, before, box, "faccia-prima.png")
+        crop_to(self.session, after, box, "faccia-tempo.png")
+        grid = pixels(self.session, after, box)
+        red = sum(1 for row in grid[2:-2] for r, g, b in row[2:-2] if r > 200 and g < 60
+                  and b < 60)
+        if red < 50:
+            raise Failure(f"White's face shows no red digits after its time ran out ({red} "
+                          f"red pixels)")
+        was, now = border_sides(pixels(self.session, before, box)), border_sides(grid)
+        changed = [f"{side}: {sorted(set(was[side]))} -> {sorted(set(now[side]))}"
+                   for side in was if was[side] != now[side]]
+        log(f"    flagged face: {red} red pixels, border {sorted(set(now['top']))} on top")
+        if changed:
+            raise Failure("the flagged face's border changed: " + "; ".join(changed))
+        s.key("space")
+        s.expect("the space bar to stop the clock after the time-out", status=STOPPED)
+
     def open_all_dialogs_and_screenshot(self):
         s = self.s
-        # Each dialog is photographed while it is the top window. Without a window manager
-        # they all stand centred; the Options dialog would hide the menu "?", so it comes
-        # last, from its shortcut.
+        # Each dialog is photographed while it is the top window. They all stand centred;
+        # the Options dialog would hide the menu "?", so it comes last, from its shortcut.
         self.click_menu("?", "Scorciatoie...")
-        s.screenshot(s.window_id("Scorciatoie"), "scorciatoie.png")
+        shortcuts = s.window_id("Scorciatoie")
+        self.expect_centred(shortcuts, "the Shortcuts dialog")
+        s.screenshot_frame(shortcuts, "scorciatoie.png")
         self.click_menu("?", "Informazioni su Velanto")
-        s.screenshot(s.window_id("Informazioni su Velanto 3.0"), "informazioni.png")
+        about = s.window_id("Informazioni su Velanto 3.0")
+        wait_for(lambda: self.centred(about), STEP_TIMEOUT, "the About window to stand "
+                 "centred")
+        self.expect_centred(about, "the About window")
+        s.screenshot_frame(about, "informazioni.png")
         s.focus_main()
         s.key("ctrl+o")
-        s.screenshot(s.window_id("Opzioni"), "impostazioni.png")
+        options = s.window_id("Opzioni")
+        self.expect_centred(options, "the Options dialog")
+        s.screenshot_frame(options, "impostazioni.png")
+        # The main window and the two dialogs loaded at start-up open where they stay. The
+        # About window is built and shown at once, before a window manager can say which
+        # frame it gives a sizable window: it may be set right once, just after it shows.
+        moved = {what: self.moves.of(wid) for what, wid in (
+            ("the main window", s.main_wid), ("the Shortcuts dialog", shortcuts),
+            ("the Options dialog", options))}
+        log(f"    the About window moved after it showed: {self.moves.of(about) or 'never'}")
+        if len(self.moves.of(about)) > 1:
+            moved["the About window"] = self.moves.of(about)
+        moved = {what: moves for what, moves in moved.items() if moves}
+        if moved:
+            raise Failure(f"windows moved after they were shown: {moved}")
         for title in ("Scorciatoie", "Informazioni su Velanto 3.0", "Opzioni"):
             if not s.window_shown(title):
                 raise Failure(f"the dialog \"{title}\" closed when another one opened")
@@ -470,14 +594,138 @@ class Checks(Steps):
         self.expect_clean_exit("a click on \"Esci\"")
 
 
+# A fraction of the full scale by which two colours differ to tell apart on the screen.
+DISTINCT = 0.15
+
+
+def pixels(session, image, box):
+    """The colours (r, g, b), row by row, of the box (x, y, w, h) of the image."""
+    x, y, w, h = box
+    out = subprocess.run(["convert", image, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth",
+                          "8", "ppm:-"], env=session.env, capture_output=True, check=True,
+                         timeout=STEP_TIMEOUT).stdout
+    # P6, width, height and maximum, then one blank and the samples.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
+    if not header or (int(header.group(1)), int(header.group(2))) != (w, h):
+        raise Failure(f"convert gave no {w}x{h} picture of {image}")
+    data = out[header.end():]
+    return [[tuple(data[3 * (r * w + c):3 * (r * w + c) + 3]) for c in range(w)]
+            for r in range(h)]
+
+
+def distance(a, b):
+    return max(abs(p - q) for p, q in zip(a, b)) / 255
+
+
+def border_sides(grid, width=2):
+    """The pixels of each side of a label's border, the outermost `width` rings, short of
+    the corners, where two sides meet."""
+    h, w = len(grid), len(grid[0])
+    along_x, along_y = range(width, w - width), range(width, h - width)
+    return {
+        "top": [grid[r][c] for r in range(width) for c in along_x],
+        "bottom": [grid[h - 1 - r][c] for r in range(width) for c in along_x],
+        "left": [grid[r][c] for c in range(width) for r in along_y],
+        "right": [grid[r][w - 1 - c] for c in range(width) for r in along_y],
+    }
+
+
+def crop_to(session, image, box, name):
+    """Saves the box (x, y, w, h) of the image, with a margin, beside the screenshots."""
+    x, y, w, h = box
+    path = os.path.join(session.outdir, name)
+    session.run(["convert", image, "-crop", f"{w + 8}x{h + 8}+{x - 4}+{y - 4}", "+repage",
+                 "-scale", "400%", path])
+    return path
+
+
+class WindowMoves:
+    """Every top-level window mapped on the display, and every place it stood after it was
+    mapped: a window the user sees must open where it stays. Under a window manager the
+    top-level windows are its frames."""
+
+    def __init__(self, session):
+        from Xlib import X, display as xdisplay
+        self.X = X
+        self.connection = xdisplay.Display(session.env["DISPLAY"])
+        self.connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.flush()
+        self.lock = threading.Lock()
+        self.mapped = {}  # window: the place it stood when it was mapped
+        self.places = {}  # window: the last place it was configured to
+        self.moves = []  # (window, from, to) after it was mapped
+        self.stopping = False
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        X = self.X
+        while not self.stopping:
+            select.select([self.connection.fileno()], [], [], 0.05)
+            while self.connection.pending_events():
+                event = self.connection.next_event()
+                with self.lock:
+                    if event.type == X.CreateNotify:
+                        self.places[event.window.id] = (event.x, event.y)
+                    elif event.type == X.ConfigureNotify:
+                        wid, place = event.window.id, (event.x, event.y)
+                        if wid in self.mapped and place != self.places.get(wid):
+                            self.moves.append((wid, self.places.get(wid), place))
+                        self.places[wid] = place
+                    elif event.type == X.MapNotify:
+                        self.mapped[event.window.id] = self.places.get(event.window.id)
+                    elif event.type in (X.UnmapNotify, X.DestroyNotify):
+                        self.mapped.pop(event.window.id, None)
+
+    def toplevel(self, wid):
+        """The window the screen shows for a client: its frame under a window manager."""
+        from Xlib import display as xdisplay
+        connection = xdisplay.Display(self.connection.get_display_name())
+        try:
+            window = connection.create_resource_object("window", wid)
+            root = connection.screen().root.id
+            while True:
+                parent = window.query_tree().parent
+                if parent.id == root:
+                    return window.id
+                window = parent
+        finally:
+            connection.close()
+
+    def of(self, wid):
+        """The moves of a client's window after it was mapped."""
+        top = self.toplevel(wid)
+        with self.lock:
+            return [(a, b) for w, a, b in self.moves if w == top]
+    def stop(self):
+        self.stopping = True
+        self.thread.join(timeout=STEP_TIMEOUT)
+        self.connection.close()
+
+
+
 def checks(session):
+    # The same checks run under a window manager when one is named.
+    window_manager = os.environ.get("VELANTO_REALWIN_WM")
+    if window_manager:
+        session.start_window_manager(window_manager)
+    moves = WindowMoves(session)
+    try:
+        run_checks(session, moves)
+    finally:
+        moves.stop()
+
+
+def run_checks(session, moves):
     session.start_velanto()
     desk = Desk(session)
     desk.attach()
     log(f"velanto up in {time.monotonic() - session.started_at:.1f} s")
     checks = Checks(session, desk)
+    checks.moves = moves
     checks.step("start-up texts", checks.startup_texts)
     checks.step("fonts and menu bar, screenshot", checks.screenshot_main_and_fonts)
+    checks.step("the button box is framed", checks.button_box_framed)
     checks.step("space bar runs and stops the clock", checks.space_runs_and_stops)
     checks.step("a lone Alt tap leaves the keys to the clock", checks.alt_tap_keeps_keys)
     checks.step("access keys open the menus", checks.access_keys_open_menus)
@@ -488,6 +736,7 @@ def checks(session):
     checks.step("clicks on the faces and the button's margin", checks.clicks)
     checks.step("Ctrl+O, a field typed", checks.options_dialog)
     checks.step("OK and the question answered Yes", checks.options_ok_yes)
+    checks.step("a face out of time keeps its border", checks.flagged_face_keeps_border)
     checks.step("the three dialogs from Ctrl+O and the menus, screenshots",
                 checks.open_all_dialogs_and_screenshot)
     checks.step("the Options dialog's close box", checks.options_close_box)

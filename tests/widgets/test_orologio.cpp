@@ -8,11 +8,13 @@
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
+#include "platform/qt/systemcolors.h"
 #include "startedapp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void fontsResolveToStandIns();
     void faceTextNeverClipped_data();
     void faceTextNeverClipped();
+    void singleBorderKeepsSystemColours_data();
+    void singleBorderKeepsSystemColours();
     void keyCodes_data();
     void keyCodes();
     void tabReachesTheDispatch();
@@ -233,4 +237,45 @@ void TestOrologio::menuShortcuts()
 }
 
 QTEST_MAIN(TestOrologio)
+void TestOrologio::singleBorderKeepsSystemColours_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("face 0, white") << "Etichetta(0)";
+    QTest::newRow("face 1, button face") << "Etichetta(1)";
+    // Button-face text on a button-face box: the edge is all that frames it.
+    QTest::newRow("button box") << "Etichetta(7)";
+}
+
+void TestOrologio::singleBorderKeepsSystemColours()
+{
+    QFETCH(QString, control);
+    auto *label = window().findChild<LabelControl *>(control);
+    QVERIFY(label);
+    const QImage before = label->grab().toImage();
+    // What a time-out does to a face: only the text turns red.
+    label->setForeColor(Colors::Red);
+    const QImage after = label->grab().toImage();
+    const int w = before.width(), h = before.height();
+
+    // A sunken edge two pixels wide: shadow and dark shadow above and left, highlight and
+    // light below and right, read half-way along each side.
+    struct Edge
+    {
+        QPoint at;
+        OleColor color;
+    };
+    const Edge edges[] = {
+        {{w / 2, 0}, Colors::ButtonShadow},        {{w / 2, 1}, Colors::DarkShadow3D},
+        {{0, h / 2}, Colors::ButtonShadow},        {{1, h / 2}, Colors::DarkShadow3D},
+        {{w / 2, h - 1}, Colors::ButtonHighlight}, {{w / 2, h - 2}, Colors::Light3D},
+        {{w - 1, h / 2}, Colors::ButtonHighlight}, {{w - 2, h / 2}, Colors::Light3D},
+    };
+    for (const Edge &edge : edges) {
+        QCOMPARE(after.pixel(edge.at), resolveColor(edge.color).rgb());
+        QCOMPARE(after.pixel(edge.at), before.pixel(edge.at));
+    }
+    // The shadow side stands out of the label's own background.
+    QVERIFY(after.pixel(w / 2, 1) != resolveColor(label->backColor()).rgb());
+}
+
 #include "test_orologio.moc"

@@ -1,22 +1,91 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formwindow.h"
 
-#include <QGuiApplication>
+#include "platform/qt/frameextents.h"
+
+#include <QApplication>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
+namespace {
+
+bool fixedSize(const QWidget *window)
+{
+    return window->minimumSize() == window->maximumSize();
+}
+
+QMargins frameOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// The best guess at a frame not announced yet: that of a window of the same kind already on
+// the screen, since a window manager gives windows alike the same frame, or else that of
+// any window it has framed.
+QMargins guessedFrame(const QWidget *window)
+{
+    std::optional<QMargins> guess;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        if (other == window || !other->isVisible() || frameOf(other).isNull())
+            continue;
+        if (fixedSize(other) == fixedSize(window))
+            return frameOf(other);
+        guess = frameOf(other);
+    }
+    return guess.value_or(QMargins());
+}
+
+void placeFirstTime(QWidget *window)
+{
+    // A Wayland compositor places every window itself.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    if (!FrameExtents::windowManagerRunning()) {
+        FormWindow::centre(window, QMargins());
+        return;
+    }
+    if (const std::optional<QMargins> frame = FrameExtents::announced(window)) {
+        FormWindow::centre(window, *frame);
+        return;
+    }
+    // Shown before the window manager has answered: the frame is guessed, and the window
+    // is moved once, as soon as the real frame is announced. The watch gives up soon, so
+    // that a window the user has moved is never pulled back.
+    FormWindow::centre(window, guessedFrame(window));
+    FrameExtents::onAnnounced(
+        window, 3000, [window](const QMargins &frame) { FormWindow::centre(window, frame); });
+}
+
+} // namespace
+
 namespace FormWindow {
 
-void centre(QWidget *window)
+void prepare(QWidget *window)
+{
+    window->adjustSize();
+    if (FrameExtents::windowManagerRunning())
+        FrameExtents::request(window);
+}
+
+void centre(QWidget *window, const QMargins &frame)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(available.center());
-    window->move(frame.topLeft());
+    QRect outer = QRect(QPoint(), window->size()).marginsAdded(frame);
+    outer.moveCenter(screen->availableGeometry().center());
+    // Placed by its client area, which the window manager frames where it stands: Qt's own
+    // idea of the frame, unknown until the window manager has framed the window, stays out.
+    const QRect client = outer.marginsRemoved(frame);
+    if (client != window->geometry())
+        window->setGeometry(client);
 }
 
 void show(QWidget *window)
@@ -24,7 +93,7 @@ void show(QWidget *window)
     if (!window->property("velantoPlaced").toBool()) {
         window->setProperty("velantoPlaced", true);
         window->adjustSize();
-        centre(window);
+        placeFirstTime(window);
     }
     window->show();
     window->raise();

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFrame>
 
 LabelControl::LabelControl(QWidget *parent, const QString &name, int index)
     : QLabel(parent), m_index(index)
@@ -17,7 +18,8 @@ LabelControl::LabelControl(QWidget *parent, const QString &name, int index)
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-    setLineWidth(1);
+    // The width a single border takes from the caption: the two rings of its sunken edge.
+    setLineWidth(2);
     updatePalette();
 }
 
@@ -89,14 +91,46 @@ void LabelControl::changeEvent(QEvent *event)
 
 void LabelControl::paintEvent(QPaintEvent *event)
 {
-    if (!m_shrinkToFit || text().isEmpty()) {
+    if (m_shrinkToFit && !text().isEmpty())
+        paintFittedCaption();
+    else
         QLabel::paintEvent(event);
-        return;
-    }
-    const QFont fitted = fittedFont();
+    if (m_border == Border::Single)
+        paintSingleBorder();
+}
+
+void LabelControl::initStyleOption(QStyleOptionFrame *option) const
+{
+    QLabel::initStyleOption(option);
+    // QFrame keeps the border's width and place; the border itself is painted here, since
+    // the style would draw a box in the text colour and a face that runs out of time turns
+    // only its digits red.
+    option->frameShape = QFrame::NoFrame;
+}
+
+void LabelControl::paintFittedCaption()
+{
     QPainter painter(this);
-    drawFrame(&painter);
-    painter.setFont(fitted);
+    painter.setFont(fittedFont());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect().adjusted(margin(), 0, -margin(), 0), int(alignment()), text());
+}
+
+void LabelControl::paintSingleBorder()
+{
+    // A label's single border as the desktop the clock was made for draws it: a sunken 3D
+    // edge in the system colours, whatever the label's own colours. Its shadow side is what
+    // frames the grey button box on the black window.
+    QPainter painter(this);
+    const auto ring = [&painter](const QRect &r, OleColor topLeft, OleColor bottomRight) {
+        // The top and left sides stop short of the far corners, which belong to the
+        // bottom and right sides.
+        painter.fillRect(r.left(), r.top(), r.width() - 1, 1, resolveColor(topLeft));
+        painter.fillRect(r.left(), r.top(), 1, r.height() - 1, resolveColor(topLeft));
+        painter.fillRect(r.left(), r.bottom(), r.width(), 1, resolveColor(bottomRight));
+        painter.fillRect(r.right(), r.top(), 1, r.height(), resolveColor(bottomRight));
+    };
+    const QRect outer = rect();
+    ring(outer, Colors::ButtonShadow, Colors::ButtonHighlight);
+    ring(outer.adjusted(1, 1, -1, -1), Colors::DarkShadow3D, Colors::Light3D);
 }

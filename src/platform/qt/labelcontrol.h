@@ -46,9 +46,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void initStyleOption(QStyleOptionFrame *option) const override;
 
 private:
     void updatePalette();
+    void paintFittedCaption();
+    void paintSingleBorder();
 
     int m_index = -1;
     OleColor m_backColor = Colors::ButtonFace;

@@ -26,6 +26,10 @@ QColor resolveColor(OleColor color)
         return pal.color(QPalette::ButtonText);
     case 0x14: // button highlight
         return pal.color(QPalette::Light);
+    case 0x15: // dark shadow of a 3D edge
+        return pal.color(QPalette::Shadow);
+    case 0x16: // light of a 3D edge
+        return pal.color(QPalette::Midlight);
     case 0x0F: // button face
     default:
         return pal.color(QPalette::Button);
