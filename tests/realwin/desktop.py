@@ -28,7 +28,9 @@ STEP_TIMEOUT = 15.0
 STARTUP_TIMEOUT = 90.0
 # The whole run stops (and cleans up) on its own before CTest's timeout would kill it.
 OVERALL_DEADLINE = 420
-EXIT_DEADLINE = 2.0
+# A program that hangs at its end (waiting on a bus, a dialog) is told from one that is only
+# slow under load and the sanitizers: the bound is far above a normal end (about 0.1 s).
+EXIT_DEADLINE = 5.0
 
 WHITE_TO_MOVE = "Mossa al Bianco"
 BLACK_TO_MOVE = "Mossa al Nero"
