@@ -126,17 +126,20 @@ public:
     {
         double handler; // the Timer event alone: the clock's work and its writes
         double withRepaint; // until the repaint it asks for (one tick in five) is on screen
+        bool repainted;
     };
 
     // One tick 200 ms after the last.
     TickTimes timedTick()
     {
         m_clock.advanceMilliseconds(Orologio::TickMilliseconds);
+        const int before = m_paints->count(0) + m_paints->count(1);
         const auto start = Clock::now();
         m_window->timerTick();
         const double handler = microsecondsSince(start);
         settle();
-        return {handler, microsecondsSince(start)};
+        const double total = microsecondsSince(start);
+        return {handler, total, m_paints->count(0) + m_paints->count(1) != before};
     }
 
     void setIncrementSeconds(int seconds)
@@ -144,8 +147,10 @@ public:
         m_app.impostazioni().get().setFieldText(12, std::to_string(seconds));
     }
 
-    void newRunningGame()
+    // A rapid game of `minutes` a side, running.
+    void newRunningGame(int minutes)
     {
+        m_app.impostazioni().get().setFieldText(11, std::to_string(minutes));
         m_window->NuovaPartita();
         m_window->CambiaPausa();
         settle();
@@ -215,24 +220,33 @@ int main(int argc, char *argv[])
     const int moveReached = bench.window().engine().NumeroMossa;
     const long rssAfterMoves = residentKiB();
 
-    // Ticks of a new game: the first `events`, then on to `hours` of virtual time, where
-    // the last `window` ticks are timed against the first `window`.
-    bench.newRunningGame();
+    // Ticks of a new game: the first `events`, then on to `hours` of virtual time. The
+    // ticks that repaint a face in the first and the last `tickWindow` are compared: with
+    // five hours a side the face shows 5.00.00 to 4.43.20 at the start and, run out by
+    // five hours, 5.00.00 to 5.16.40 at the end, much the same digits to draw.
+    const int tickWindow = std::min(5000, events);
+    bench.newRunningGame(300);
     for (int i = 0; i < warmUp; ++i)
         bench.timedTick();
     std::vector<double> handlers;
     std::vector<double> ticks;
+    std::vector<double> earlyRepaints;
     for (int i = 0; i < events; ++i) {
         const auto times = bench.timedTick();
         handlers.push_back(times.handler);
         ticks.push_back(times.withRepaint);
+        if (i < tickWindow && times.repainted)
+            earlyRepaints.push_back(times.withRepaint);
     }
-    const long totalTicks = std::max<long>(events + window, std::lround(hours * 3600 * 5));
-    for (long i = events + window; i < totalTicks; ++i)
+    const long totalTicks = std::max<long>(events + tickWindow, std::lround(hours * 3600 * 5));
+    for (long i = events + tickWindow; i < totalTicks; ++i)
         bench.timedTick();
-    std::vector<double> lateTicks;
-    for (int i = 0; i < window; ++i)
-        lateTicks.push_back(bench.timedTick().withRepaint);
+    std::vector<double> lateRepaints;
+    for (int i = 0; i < tickWindow; ++i) {
+        const auto times = bench.timedTick();
+        if (times.repainted)
+            lateRepaints.push_back(times.withRepaint);
+    }
     const double hoursReached = static_cast<double>(warmUp + totalTicks) / 5.0 / 3600;
     const long rssEnd = residentKiB();
 
@@ -240,7 +254,6 @@ int main(int argc, char *argv[])
     const Summary handler = summarise(handlers);
     const Summary tick = summarise(ticks);
     const std::vector<double> earlyKeys(keys.begin(), keys.begin() + window);
-    const std::vector<double> earlyTicks(ticks.begin(), ticks.begin() + window);
     std::printf("{\"events\": %d, \"key_median_us\": %.2f, \"key_p99_us\": %.2f, "
                 "\"handler_median_us\": %.2f, \"handler_p99_us\": %.2f, "
                 "\"tick_median_us\": %.2f, \"tick_p99_us\": %.2f, "
@@ -250,7 +263,8 @@ int main(int argc, char *argv[])
                 "\"missed_repaints\": %d}\n",
                 events, key.median, key.p99, handler.median, handler.p99, tick.median, tick.p99,
                 moveReached, ratioOf(summarise(lateKeys).median, summarise(earlyKeys).median),
-                hoursReached, ratioOf(summarise(lateTicks).median, summarise(earlyTicks).median),
-                rssStart, rssAfterMoves, rssEnd, bench.missedRepaints());
+                hoursReached,
+                ratioOf(summarise(lateRepaints).median, summarise(earlyRepaints).median), rssStart,
+                rssAfterMoves, rssEnd, bench.missedRepaints());
     return 0;
 }

@@ -289,7 +289,8 @@ def main():
                   "< 100"))
     lines.append((f"growth: a move at move {inside['move_reached']} / at the start",
                   f"{inside['move_growth']:.2f} ×", "", "", "≈ 1"))
-    lines.append((f"growth: a tick after {inside['hours_reached']:.1f} virtual hours / at the start",
+    lines.append((f"growth: a repainting tick after {inside['hours_reached']:.1f} virtual hours"
+                  " / at the start",
                   f"{inside['tick_growth']:.2f} ×", "", "", "≈ 1"))
     lines.append(("resident memory: start / after the moves / after the hours, MiB",
                   f"{inside['rss_start_kib'] / 1024:.1f} / {inside['rss_after_moves_kib'] / 1024:.1f}"
