@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the release preset and prints the benchmark table (about eight minutes; the
+# Builds the release preset and prints the benchmark table (about six minutes; the
 # machine should be otherwise idle). Extra arguments go to bench/run.py, e.g.
 # `sh bench/run.sh --rounds 3 --seconds 30`.
 set -eu
