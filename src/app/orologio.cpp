@@ -10,6 +10,8 @@
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
+#include "platform/steadyclock.h"
+#include "platform/tickphase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,10 +72,17 @@ Orologio::Orologio(VelantoApp &app)
     m_pulsante->raise();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    // One shot at a time, each armed from a fresh reading of the steady clock, so the
+    // ticks stay on the clock's fifths of a second whatever delayed the last one: a
+    // suspend, a stalled event loop, or a timer that counts time its own way.
     m_timer = new QTimer(this);
-    m_timer->setInterval(TickMilliseconds);
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &Orologio::timerTick);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        armTimer();
+        timerTick();
+    });
 }
 
 Orologio::~Orologio() = default;
@@ -241,7 +250,14 @@ void Orologio::timerTick()
 void Orologio::startTimer()
 {
     if (m_app.tickSource() == VelantoApp::TickSource::Timer && !m_timer->isActive())
-        m_timer->start();
+        armTimer();
+}
+
+void Orologio::armTimer()
+{
+    static_assert(1000 % TickMilliseconds == 0, "the ticks keep their place in every second");
+    m_timer->start(
+        millisecondsToNextTick(m_app.clock().microsecondsIntoSecond(), TickMilliseconds));
 }
 
 void Orologio::Load()
@@ -331,7 +347,10 @@ void Orologio::setPauseMenuCaption(const std::string &text)
 
 void Orologio::setStatusText(const std::string &text)
 {
+    // "Tempo!" is written again on every tick of the second that reads zero.
     const QString message = QString::fromStdString(text);
+    if (message == m_statusText->text())
+        return;
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
 }

@@ -47,8 +47,9 @@ public:
     void Load();
     void Unload();
 
-    // The Timer event. The program's timer calls it every 200 ms; the scenario player
-    // calls it on virtual time instead.
+    // The Timer event. The program's timer calls it five times a second, just after each
+    // fifth of the steady clock's second; the scenario player calls it on virtual time
+    // instead.
     void timerTick();
     void startTimer();
 
@@ -94,6 +95,7 @@ private:
     void createControls();
     void createMenus();
     void createStatusBar();
+    void armTimer();
 
     VelantoApp &m_app;
     ClockEngine m_engine;

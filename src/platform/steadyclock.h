@@ -10,6 +10,10 @@ class SteadyClock
 public:
     virtual ~SteadyClock() = default;
     virtual std::int64_t wholeSeconds() const = 0;
+    // How far the running second has gone, 0 to 999 999 microseconds. Only the timing of
+    // the tick reads it, so that a face changes its digits as the second begins; what the
+    // faces show and what a move costs come from whole seconds alone.
+    virtual std::int64_t microsecondsIntoSecond() const = 0;
 };
 
 // The machine's boot-time clock: it keeps counting across midnight, a change of the
@@ -19,4 +23,5 @@ class BootTimeClock final : public SteadyClock
 {
 public:
     std::int64_t wholeSeconds() const override;
+    std::int64_t microsecondsIntoSecond() const override;
 };

@@ -19,6 +19,12 @@ public:
         return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     }
 
+    // The engine never reads this one, so it does not move the clock on.
+    std::int64_t microsecondsIntoSecond() const override
+    {
+        return (m_milliseconds % 1000 + 1000) % 1000 * 1000;
+    }
+
     std::int64_t milliseconds() const { return m_milliseconds; }
     void setMilliseconds(std::int64_t ms) { m_milliseconds = ms; }
     void advanceMilliseconds(std::int64_t ms) { m_milliseconds += ms; }

@@ -18,7 +18,9 @@
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
+#include <map>
 #include <memory>
 
 class TestOrologio : public QObject
@@ -44,6 +46,10 @@ private Q_SLOTS:
     void keyCodes();
     void tabReachesTheDispatch();
     void menuShortcuts();
+    void timerFollowsTheSteadyClock();
+    void tickRepaintsOnlyWhatChanged_data();
+    void tickRepaintsOnlyWhatChanged();
+    void unchangedWritesRepaintNothing();
 
 private:
     Orologio &window() { return m_app->orologio().get(); }
@@ -234,6 +240,151 @@ void TestOrologio::menuShortcuts()
     QCOMPARE(window().Pulsante()->caption(), QStringLiteral("GIOCA"));
     QTest::keyClick(&window(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(m_app->impostazioni().isVisible());
+}
+
+void TestOrologio::timerFollowsTheSteadyClock()
+{
+    // The scenario player drives the ticks itself: the window's timer stays off.
+    auto *timer = window().findChild<QTimer *>(QStringLiteral("Timer"));
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+
+    endApp(m_app);
+    m_clock.setMilliseconds(12345);
+    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Timer,
+                                         LocaleConventions::italian());
+    m_app->start();
+    timer = window().findChild<QTimer *>(QStringLiteral("Timer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    // 12.345 s: the next tick is at 12.401, a millisecond after the fifth at 12.400.
+    QCOMPARE(timer->interval(), 56);
+
+    // The clock runs from 12 s; the event loop then stalls for 3.7 s. The next tick shows
+    // the time at once and arms the one after on the clock's phase again (16.201).
+    window().CambiaPausa();
+    m_clock.setMilliseconds(16045);
+    QTRY_COMPARE(window().Etichetta(0)->caption(), QStringLiteral("0.04.56"));
+    QTRY_COMPARE(timer->interval(), 156);
+    QVERIFY(timer->isActive());
+}
+
+namespace {
+
+// Counts the paint events of every control of the main window between two flushes.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *client)
+        : m_sentinel(client->findChild<QWidget *>("Etichetta(2)"))
+    {
+        for (QWidget *control : client->findChildren<QWidget *>())
+            control->installEventFilter(this);
+    }
+
+    // Waits for every repaint asked for so far. The slogan overlaps no other control: once
+    // its own repaint has come, all that were pending have come with it, in the same pass.
+    bool flush()
+    {
+        m_counts.clear();
+        m_sentinel->update();
+        return QTest::qWaitFor([this] { return m_counts[m_sentinel->objectName()] > 0; });
+    }
+
+    // The controls that repainted in the last flush, the slogan aside.
+    QStringList painted() const
+    {
+        QStringList names;
+        for (const auto &[name, n] : m_counts) {
+            if (n > 0 && name != m_sentinel->objectName())
+                names << name;
+        }
+        return names;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_counts[watched->objectName()];
+        return false;
+    }
+
+private:
+    QWidget *m_sentinel;
+    std::map<QString, int> m_counts;
+};
+
+} // namespace
+
+void TestOrologio::tickRepaintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<bool>("hourglass");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("beforeMs"); // from the start to the first tick
+    QTest::addColumn<int>("stepMs"); // from the first tick to the second
+    QTest::addColumn<QStringList>("repainted");
+
+    const QStringList none;
+    QTest::newRow("stopped, a second later") << false << false << 1000 << 1000 << none;
+    QTest::newRow("running, same second") << false << true << 0 << 200 << none;
+    QTest::newRow("running, a new second")
+        << false << true << 0 << 1000 << QStringList {"Etichetta(0)"};
+    QTest::newRow("time-out already marked") << false << true << 300000 << 200 << none;
+    QTest::newRow("hourglass, same second") << true << true << 1000 << 400 << none;
+    QTest::newRow("hourglass, a new second")
+        << true << true << 1800 << 400 << QStringList {"Etichetta(0)", "Etichetta(1)"};
+}
+
+// A write that leaves a control as it was reaches no repaint; a real change still does.
+void TestOrologio::tickRepaintsOnlyWhatChanged()
+{
+    QFETCH(bool, hourglass);
+    QFETCH(bool, running);
+    QFETCH(int, beforeMs);
+    QFETCH(int, stepMs);
+    QFETCH(QStringList, repainted);
+
+    if (hourglass)
+        m_app->impostazioni().get().selectOption(2);
+    Orologio &w = window();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (running)
+        w.CambiaPausa();
+    m_clock.advanceMilliseconds(beforeMs);
+    w.timerTick();
+
+    PaintCounter counter(w.centralWidget());
+    QVERIFY(counter.flush());
+    m_clock.advanceMilliseconds(stepMs);
+    w.timerTick();
+    QVERIFY(counter.flush());
+    QCOMPARE(counter.painted(), repainted);
+}
+
+// What the Options dialog's OK and the engine write again, unchanged, repaints nothing.
+void TestOrologio::unchangedWritesRepaintNothing()
+{
+    Orologio &w = window();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PaintCounter counter(w.centralWidget());
+    QVERIFY(counter.flush());
+    for (int face = 0; face < 2; ++face) {
+        LabelControl *label = w.Etichetta(face);
+        w.setFaceLeft(face, face == 0 ? Orologio::FaceLeftTwips : Orologio::FaceRightTwips);
+        w.setFaceText(face, label->caption().toStdString());
+        w.setFaceBackColor(face, label->backColor());
+        w.setFaceForeColor(face, label->foreColor());
+        label->setFill(label->fill());
+        label->setBorderStyle(label->borderStyle());
+    }
+    w.setMoveNumberText("1");
+    w.setRunStopCaption("GIOCA");
+    w.setStatusText(w.statusText().toStdString());
+    QVERIFY(counter.flush());
+    QCOMPARE(counter.painted(), QStringList());
 }
 
 QTEST_MAIN(TestOrologio)

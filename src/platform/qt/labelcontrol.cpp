@@ -43,12 +43,16 @@ void LabelControl::setFill(Fill fill)
 
 void LabelControl::setBorderStyle(Border border)
 {
+    if (border == m_border)
+        return;
     m_border = border;
     setFrameShape(border == Border::Single ? QFrame::Box : QFrame::NoFrame);
 }
 
 void LabelControl::setShrinkToFit(bool shrink)
 {
+    if (shrink == m_shrinkToFit)
+        return;
     m_shrinkToFit = shrink;
     update();
 }
@@ -66,11 +70,18 @@ QFont LabelControl::fittedFont() const
 
 void LabelControl::updatePalette()
 {
+    // Only a visible change repaints: a colour written again, two stored colours that
+    // resolve alike (a system colour and its value), a platform palette that leaves them
+    // as they were. The colours stay pinned on the label (its resolve mask), not inherited.
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, resolveColor(m_foreColor));
     pal.setColor(QPalette::Window, resolveColor(m_backColor));
+    const bool opaque = m_fill == Fill::Opaque;
+    if (pal == palette() && pal.resolveMask() == palette().resolveMask()
+        && opaque == autoFillBackground())
+        return;
     setPalette(pal);
-    setAutoFillBackground(m_fill == Fill::Opaque);
+    setAutoFillBackground(opaque);
     update();
 }
 

@@ -7,7 +7,9 @@
 
 // The label control the windows are built of: a caption, a stored background and text
 // colour (system colours resolve to the palette only when painted), transparent or
-// opaque, a single border or none, and a click that carries the label's index.
+// opaque, a single border or none, and a click that carries the label's index. A write
+// that leaves the control as it was repaints nothing: the tick writes the same caption
+// four times a second.
 class LabelControl : public QLabel
 {
     Q_OBJECT

@@ -1,0 +1,316 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Velanto's benchmark: prints one table of figures, each measured in the same run as its
+reference and given as the median of alternating runs and as a ratio.
+
+    /usr/bin/python3 bench/run.py BUILD_DIR [--rounds N] [--seconds S] [--starts N]
+
+From outside the process, each launch on its own Xvfb: the time from launch to the main
+window mapped, peak resident memory, CPU time over a minute with the clock stopped and
+running (against bench/reference.cpp), and the face lag: from each whole second of
+CLOCK_BOOTTIME to the X DAMAGE event of the running face's repaint. From inside
+(velanto-bench): key press to both faces repainted, one tick, and the same late in a long
+game. Nothing here passes or fails; the targets are printed beside the figures.
+"""
+
+import argparse
+import ctypes
+import json
+import os
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import damage, xtest
+
+SETTLE_SECONDS = 2.0  # after the window maps, before CPU and lag are counted
+STEP_TIMEOUT = 30.0
+
+_libc = ctypes.CDLL("libc.so.6", use_errno=True)
+
+
+def boot_ns():
+    return time.clock_gettime_ns(time.CLOCK_BOOTTIME)
+
+
+def cpu_ns(pid):
+    """The CPU time of every thread of `pid` so far, to the nanosecond."""
+    clock = ctypes.c_int()
+    if _libc.clock_getcpuclockid(pid, ctypes.byref(clock)) != 0:
+        raise OSError(f"no CPU clock for pid {pid}")
+    return time.clock_gettime_ns(clock.value)
+
+
+def die_with_parent():
+    PR_SET_PDEATHSIG = 1
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class XServer:
+    """A private Xvfb, stopped by its own PID."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n") and select.select([read_end], [], [], STEP_TIMEOUT)[0]:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            self.stop()
+            raise RuntimeError("Xvfb did not report a display")
+        self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def program_env(display_name, runtime_dir):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "DBUS_", "WAYLAND_"))}
+    env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", LC_ALL="it_IT.UTF-8",
+               XDG_RUNTIME_DIR=runtime_dir)
+    return env
+
+
+def events(conn, deadline_ns):
+    """(receipt time, event) until the deadline; the time is taken as the socket wakes."""
+    while True:
+        if conn.pending_events() == 0:
+            left = (deadline_ns - boot_ns()) / 1e9
+            if left <= 0:
+                return
+            select.select([conn], [], [], left)
+        stamp = boot_ns()
+        while conn.pending_events():
+            yield stamp, conn.next_event()
+
+
+def launch(binary, mode, seconds):
+    """One launch on its own X server. mode: 'start' (until mapped), 'stopped', 'running'."""
+    server = XServer()
+    runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
+    os.chmod(runtime_dir, 0o700)
+    process = None
+    result = {}
+    try:
+        conn = xdisplay.Display(server.name)
+        root = conn.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        conn.sync()
+        started = boot_ns()
+        process = subprocess.Popen([binary], env=program_env(server.name, runtime_dir),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   preexec_fn=die_with_parent)
+        window = None
+        for stamp, event in events(conn, started + int(STEP_TIMEOUT * 1e9)):
+            if event.type == X.MapNotify and not event.override:
+                window, mapped = event.window, stamp
+                break
+        if window is None:
+            raise RuntimeError(f"{binary}: no window mapped")
+        result["startup_ms"] = (mapped - started) / 1e6
+        if mode == "start":
+            return result
+
+        conn.damage_query_version()
+        window.damage_create(damage.DamageReportRawRectangles)
+        if mode == "running":
+            window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
+            space = conn.keysym_to_keycode(XK.string_to_keysym("space"))
+            xtest.fake_input(conn, X.KeyPress, space)
+            xtest.fake_input(conn, X.KeyRelease, space)
+        conn.flush()
+
+        begin = mapped + int(SETTLE_SECONDS * 1e9)
+        end = begin + int(seconds * 1e9)
+        repaints = []  # receipt times of repaints of a face-sized area
+        for _stamp, _event in events(conn, begin):
+            pass
+        cpu_begin = cpu_ns(process.pid)
+        for stamp, event in events(conn, end):
+            if type(event).__name__ == "DamageNotify":  # python-xlib copies the class
+                if event.area.width >= 200 and event.area.height >= 80:
+                    repaints.append(stamp)
+        result["cpu_ms"] = (cpu_ns(process.pid) - cpu_begin) / 1e6
+        if mode == "running":
+            result["lag_ms"] = face_lags(repaints, begin, end)
+        return result
+    finally:
+        if process is not None:
+            if process.poll() is None:
+                process.terminate()
+            _pid, _status, usage = os.wait4(process.pid, 0)
+            result["maxrss_kib"] = usage.ru_maxrss
+        server.stop()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+
+
+def face_lags(repaints, begin, end):
+    """For each whole second of CLOCK_BOOTTIME inside [begin, end): the time from it to the
+    first repaint of a face within that second, in ms (None if there was none)."""
+    lags = []
+    second = (begin // 1_000_000_000 + 1) * 1_000_000_000
+    index = 0
+    while second + 1_000_000_000 <= end:
+        while index < len(repaints) and repaints[index] < second:
+            index += 1
+        if index < len(repaints) and repaints[index] < second + 1_000_000_000:
+            lags.append((repaints[index] - second) / 1e6)
+        else:
+            lags.append(None)
+        second += 1_000_000_000
+    return lags
+
+
+def worker(args):
+    print(json.dumps(launch(args.binary, args.mode, args.seconds)), flush=True)
+
+
+def spawn_worker(binary, mode, seconds):
+    return subprocess.Popen(
+        [sys.executable, os.path.abspath(__file__), "--worker", binary, mode, str(seconds)],
+        stdout=subprocess.PIPE, text=True, preexec_fn=die_with_parent)
+
+
+def collect(worker_process):
+    out, _ = worker_process.communicate()
+    if worker_process.returncode != 0:
+        raise RuntimeError("a benchmark launch failed")
+    return json.loads(out)
+
+
+def percentile(values, q):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
+
+
+def in_process(build):
+    server = XServer()
+    runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
+    os.chmod(runtime_dir, 0o700)
+    try:
+        out = subprocess.run([os.path.join(build, "bench", "velanto-bench")],
+                             env=program_env(server.name, runtime_dir), check=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                             preexec_fn=die_with_parent).stdout
+        return json.loads(out)
+    finally:
+        server.stop()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="a build directory, e.g. build/release")
+    parser.add_argument("--rounds", type=int, default=5, help="launches of each program")
+    parser.add_argument("--seconds", type=float, default=60, help="length of a running launch")
+    parser.add_argument("--starts", type=int, default=7, help="start-up launches of each")
+    args = parser.parse_args()
+    velanto = os.path.abspath(os.path.join(args.build, "src", "velanto"))
+    reference = os.path.abspath(os.path.join(args.build, "bench", "velanto-bench-reference"))
+    load_before = open("/proc/loadavg").read().split()[:3]
+
+    # Start-up: one launch at a time, the two programs alternating.
+    starts = {"velanto": [], "reference": []}
+    for i in range(args.starts):
+        order = [("velanto", velanto), ("reference", reference)]
+        for name, binary in order if i % 2 == 0 else reversed(order):
+            starts[name].append(collect(spawn_worker(binary, "start", 0))["startup_ms"])
+
+    # A minute of each: the reference and the clock stopped and running side by side, each
+    # on its own X server, the order of launching turned round every round.
+    runs = {"reference": [], "stopped": [], "running": []}
+    for i in range(args.rounds):
+        kinds = [("reference", reference), ("stopped", velanto), ("running", velanto)]
+        kinds = kinds[i % 3:] + kinds[:i % 3]
+        workers = [(kind, spawn_worker(binary, "stopped" if kind != "running" else "running",
+                                       args.seconds)) for kind, binary in kinds]
+        for kind, process in workers:
+            runs[kind].append(collect(process))
+
+    inside = in_process(args.build)
+    load_after = open("/proc/loadavg").read().split()[:3]
+
+    med = statistics.median
+    lines = []
+
+    def add(name, ours, ref, target, fmt="{:.1f}"):
+        ratio = f"{ours / ref:.2f} ×" if ref else ""
+        lines.append((name, fmt.format(ours), fmt.format(ref) if ref is not None else "",
+                      ratio, target))
+
+    add("start-up to window mapped, ms", med(starts["velanto"]), med(starts["reference"]),
+        "≤ 1.10 ×")
+    add("peak resident memory, MiB (clock running)",
+        med(r["maxrss_kib"] for r in runs["running"]) / 1024,
+        med(r["maxrss_kib"] for r in runs["reference"]) / 1024, "≤ 1.10 ×")
+    add(f"CPU over {args.seconds:.0f} s, clock stopped, ms",
+        med(r["cpu_ms"] for r in runs["stopped"]), med(r["cpu_ms"] for r in runs["reference"]),
+        "≤ 1.0 ×")
+    add(f"CPU over {args.seconds:.0f} s, clock running, ms",
+        med(r["cpu_ms"] for r in runs["running"]), med(r["cpu_ms"] for r in runs["reference"]),
+        "≤ 1.0 ×")
+    for n, run in enumerate(runs["running"], 1):
+        lags = [lag for lag in run["lag_ms"] if lag is not None]
+        missing = len(run["lag_ms"]) - len(lags)
+        text = (f"{med(lags):.2f} / {percentile(lags, 0.99):.2f} / {max(lags):.2f}"
+                if lags else "no repaint seen")
+        lines.append((f"face lag, launch {n} ({len(lags)} s{f', {missing} missed' if missing else ''}),"
+                      " median / p99 / max, ms", text, "", "", "< 5 / < 10"))
+    lines.append((f"key to both faces, {inside['events']} presses, median / p99, µs",
+                  f"{inside['key_median_us']:.1f} / {inside['key_p99_us']:.1f}", "", "",
+                  "p99 < 1000"))
+    lines.append((f"one tick, the Timer event alone, {inside['events']} ticks, median / p99, µs",
+                  f"{inside['handler_median_us']:.1f} / {inside['handler_p99_us']:.1f}", "", "",
+                  "< 100"))
+    lines.append(("one tick until its repaint is on screen (1 in 5 repaints), median / p99, µs",
+                  f"{inside['tick_median_us']:.1f} / {inside['tick_p99_us']:.1f}", "", "",
+                  "< 100"))
+    lines.append((f"growth: a move at move {inside['move_reached']} / at the start",
+                  f"{inside['move_growth']:.2f} ×", "", "", "≈ 1"))
+    lines.append((f"growth: a repainting tick after {inside['hours_reached']:.1f} virtual hours"
+                  " / at the start",
+                  f"{inside['tick_growth']:.2f} ×", "", "", "≈ 1"))
+    lines.append(("resident memory: start / after the moves / after the hours, MiB",
+                  f"{inside['rss_start_kib'] / 1024:.1f} / {inside['rss_after_moves_kib'] / 1024:.1f}"
+                  f" / {inside['rss_end_kib'] / 1024:.1f}", "", "", "flat"))
+
+    header = ("figure", "velanto", "reference", "ratio", "target")
+    widths = [max(len(r[i]) for r in lines + [header]) for i in range(5)]
+    print(f"Velanto benchmark: {os.cpu_count()} cores; load average {' '.join(load_before)} before,"
+          f" {' '.join(load_after)} after; {args.starts} alternating start-ups of each,"
+          f" {args.rounds} rounds of {args.seconds:.0f} s; medians")
+    for r in [header] + lines:
+        print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i])
+                        for i, cell in enumerate(r)).rstrip())
+    if inside["missed_repaints"]:
+        print(f"note: {inside['missed_repaints']} key presses repainted fewer than both faces")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 5 and sys.argv[1] == "--worker":
+        worker(argparse.Namespace(binary=sys.argv[2], mode=sys.argv[3],
+                                  seconds=float(sys.argv[4])))
+    else:
+        main()
