@@ -3,7 +3,8 @@
 set -eu
 PACKAGES="cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
 libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
-python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick qt6-translations-l10n"
+python3-pyatspi python3-xlib at-spi2-core dbus-daemon imagemagick qt6-translations-l10n
+clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
