@@ -341,6 +341,19 @@ def wait_for(predicate, timeout, what):
         time.sleep(0.02)
 
 
+def boot_time():
+    """The machine's boot-time clock, the one the program reads, in seconds."""
+    return time.clock_gettime(time.CLOCK_BOOTTIME)
+
+
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+def sanitizer_reports(output):
+    """The lines of the program's output in which a sanitizer reports a fault."""
+    return [line for line in output.splitlines() if any(r in line for r in SANITIZER_REPORTS)]
+
+
 class Desk:
     """Input through XTEST and the windows as the accessibility tree shows them."""
 
@@ -373,7 +386,7 @@ class Desk:
         self.xdotool("key", *names)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        self.xdotool("type", "--delay", "20", "--", text)
 
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y), "click", "1")
@@ -404,6 +417,36 @@ class Desk:
         out = self.session.run(["xdotool", "getwindowgeometry", "--shell", str(wid)])
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["X"]), int(values["Y"])
+
+    def close_box(self, wid, what):
+        """Sends what a window manager sends when the window's close box is clicked."""
+        from Xlib import X, display as xdisplay, protocol
+        connection = xdisplay.Display(self.session.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", wid)
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            if delete not in (window.get_wm_protocols() or []):
+                raise Failure(f"{what} does not take WM_DELETE_WINDOW from a close box")
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
+            connection.flush()
+        finally:
+            connection.close()
+
+    def expect_exit(self, cause, deadline=EXIT_DEADLINE + 10):
+        """Waits for the program to end after `cause`; fails unless it ends with status 0
+        and without a sanitizer report."""
+        try:
+            status = self.session.velanto.wait(timeout=deadline)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"velanto still runs {deadline:.0f} s after {cause}") from None
+        log(f"    velanto ended with status {status} after {cause}")
+        output = self.session.velanto_output()
+        reports = sanitizer_reports(output)
+        if status != 0 or reports:
+            raise Failure(f"velanto ended with status {status} after {cause}:\n{output}")
 
     def screenshot(self, wid, name):
         path = os.path.join(self.session.outdir, name)
@@ -447,6 +490,34 @@ class Desk:
                 walk(child)
         walk(root)
         return found
+
+    def button(self, window, *names):
+        """The push button of the window that is called by one of `names` (access key
+        marks aside)."""
+        for button in self.descendants(window, self.atspi.ROLE_PUSH_BUTTON):
+            if button.name.replace("&", "") in names:
+                return button
+        raise Failure(f"{window.name!r} has no button {names}: "
+                      + str([b.name for b in self.descendants(window,
+                                                              self.atspi.ROLE_PUSH_BUTTON)]))
+
+    def field_at(self, window, wid, left, top):
+        """The text field of the window whose top left corner stands at (left, top) in
+        twips from the window's origin."""
+        ox, oy = self.window_origin(wid)
+        for field in self.descendants(window, self.atspi.ROLE_TEXT):
+            x, y, _w, _h = self.extents(field)
+            if abs((x - ox) - left / 15) <= 2 and abs((y - oy) - top / 15) <= 2:
+                return field
+        raise Failure(f"{window.name!r} has no field at {left}, {top} twips")
+
+    def set_field(self, field, text):
+        """Replaces the text of the field by typing, as a user does."""
+        self.click_centre(field)
+        self.key("ctrl+a")
+        self.type(text)
+        wait_for(lambda: field.queryText().getText(0, -1) == text, STEP_TIMEOUT,
+                 f"the field to show {text!r}")
 
     def main_window(self):
         window = self.top_level("Velanto 3.0")
@@ -529,6 +600,23 @@ def face_seconds(text):
         raise Failure(f"a face reads {text!r}, not a time like 0.05.00")
     h, m, s = (int(g) for g in match.groups())
     return h * 3600 + m * 60 + s
+
+
+def ink_colours(session, image, crop):
+    """How many pixels inside crop (x, y, w, h) of the image are red ink and how many are
+    dark ink."""
+    x, y, w, h = crop
+    data = subprocess.run(["convert", image, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                           "-depth", "8", "rgb:-"], env=session.env, capture_output=True,
+                          check=True, timeout=STEP_TIMEOUT).stdout
+    red = dark = 0
+    for i in range(0, len(data) - 2, 3):
+        r, g, b = data[i], data[i + 1], data[i + 2]
+        if r > 160 and g < 100 and b < 100:
+            red += 1
+        elif r < 80 and g < 80 and b < 80:
+            dark += 1
+    return red, dark
 
 
 def ink_box(session, image, crop, light_ink):
