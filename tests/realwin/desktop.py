@@ -431,7 +431,9 @@ class Desk:
             event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
             window.send_event(event, event_mask=X.NoEventMask)
-            connection.flush()
+            # A round trip, not a flush: the server must have taken the event before the
+            # connection closes, or the close box can be lost.
+            connection.sync()
         finally:
             connection.close()
 
