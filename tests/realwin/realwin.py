@@ -482,20 +482,7 @@ class Checks:
 
     def close_box(self, wid, what):
         """Sends what a window manager sends when the window's close box is clicked."""
-        from Xlib import X, display as xdisplay, protocol
-        connection = xdisplay.Display(self.session.env["DISPLAY"])
-        try:
-            window = connection.create_resource_object("window", wid)
-            protocols = connection.intern_atom("WM_PROTOCOLS")
-            delete = connection.intern_atom("WM_DELETE_WINDOW")
-            if delete not in (window.get_wm_protocols() or []):
-                raise Failure(f"{what} does not take WM_DELETE_WINDOW from a close box")
-            event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-            window.send_event(event, event_mask=X.NoEventMask)
-            connection.flush()
-        finally:
-            connection.close()
+        self.s.close_box(wid, what)
 
     def options_close_box(self):
         s = self.s
