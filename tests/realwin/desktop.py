@@ -493,6 +493,13 @@ class Desk:
         walk(root)
         return found
 
+    def dialog(self, title):
+        """The X window and the accessible of the dialog, once it is shown and in the tree."""
+        wid = self.window_id(title)
+        window = wait_for(lambda: self.top_level(title), STEP_TIMEOUT,
+                          f"the dialog \"{title}\" in the accessibility tree")
+        return wid, window
+
     def button(self, window, *names):
         """The push button of the window that is called by one of `names` (access key
         marks aside)."""

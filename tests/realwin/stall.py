@@ -122,9 +122,7 @@ class Stall:
         s = self.s
         s.focus_main()
         s.key("ctrl+o")
-        wid = s.window_id("Opzioni")
-        dialog = wait_for(lambda: s.top_level("Opzioni"), STEP_TIMEOUT,
-                          "the Options dialog in the accessibility tree")
+        wid, dialog = s.dialog("Opzioni")
         s.set_field(s.field_at(dialog, wid, 1440, 720), str(minutes))
         s.set_field(s.field_at(dialog, wid, 2640, 720), str(increment))
         s.click_centre(s.button(dialog, "OK"))
