@@ -11,8 +11,9 @@ pauses, closes what it opened, starts the clock if it stands and checks that a f
 counts; at the end the close box must end the program with status 0 and its output must
 hold no sanitizer report.
 
-The seed (VELANTO_STORM_SEED, random by default) is printed; the same seed gives the same
-events, though what each one meets depends on how fast the program answered the last.
+The seed (VELANTO_STORM_SEED, random by default) is printed. The same seed makes the same
+random choices, but a click lands in whatever windows are shown at that moment, so a
+replay follows the first run only as far as the program answers at the same pace.
 
     storm.py VELANTO_BINARY OUTPUT_DIRECTORY
 """
@@ -328,7 +329,7 @@ class Storm:
 
 def checks(session):
     seed = int(os.environ.get("VELANTO_STORM_SEED") or int.from_bytes(os.urandom(4), "big"))
-    log(f"storm seed {seed} (VELANTO_STORM_SEED={seed} repeats its events), "
+    log(f"storm seed {seed} (VELANTO_STORM_SEED={seed} replays its choices), "
         f"{SECONDS:.0f} s")
     session.start_velanto()
     desk = Desk(session)
