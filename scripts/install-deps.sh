@@ -4,7 +4,8 @@ set -eu
 PACKAGES="cmake ninja-build g++ clang-format qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
 libgl-dev fonts-liberation fonts-urw-base35 xvfb xdotool x11-xkb-utils x11-utils
 python3-pyatspi python3-xlib python3-dbus python3-gi at-spi2-core dbus-daemon imagemagick
-qt6-translations-l10n qt6-wayland desktop-file-utils appstream lintian dpkg-dev file weston"
+qt6-translations-l10n qt6-wayland desktop-file-utils appstream lintian dpkg-dev file weston
+clang libclang-rt-14-dev"
 missing=""
 # The X library the window manager's frame is read with, and the window manager the
 # real-window test runs under as well.

@@ -401,6 +401,19 @@ def wait_for(predicate, timeout, what):
         time.sleep(0.02)
 
 
+def boot_time():
+    """The machine's boot-time clock, the one the program reads, in seconds."""
+    return time.clock_gettime(time.CLOCK_BOOTTIME)
+
+
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+def sanitizer_reports(output):
+    """The lines of the program's output in which a sanitizer reports a fault."""
+    return [line for line in output.splitlines() if any(r in line for r in SANITIZER_REPORTS)]
+
+
 class Desk:
     """Input through XTEST and the windows as the accessibility tree shows them."""
 
@@ -433,7 +446,7 @@ class Desk:
         self.xdotool("key", *names)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        self.xdotool("type", "--delay", "20", "--", text)
 
     def click(self, x, y):
         self.xdotool("mousemove", str(x), str(y), "click", "1")
@@ -483,6 +496,19 @@ class Desk:
             connection.sync()
         finally:
             connection.close()
+
+    def expect_exit(self, cause, deadline=EXIT_DEADLINE + 10):
+        """Waits for the program to end after `cause`; fails unless it ends with status 0
+        and without a sanitizer report."""
+        try:
+            status = self.session.velanto.wait(timeout=deadline)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"velanto still runs {deadline:.0f} s after {cause}") from None
+        log(f"    velanto ended with status {status} after {cause}")
+        output = self.session.velanto_output()
+        reports = sanitizer_reports(output)
+        if status != 0 or reports:
+            raise Failure(f"velanto ended with status {status} after {cause}:\n{output}")
 
     def screenshot(self, wid, name):
         path = os.path.join(self.session.outdir, name)
@@ -556,6 +582,41 @@ class Desk:
                 walk(child)
         walk(root)
         return found
+
+    def dialog(self, title):
+        """The X window and the accessible of the dialog, once it is shown and in the tree."""
+        wid = self.window_id(title)
+        window = wait_for(lambda: self.top_level(title), STEP_TIMEOUT,
+                          f"the dialog \"{title}\" in the accessibility tree")
+        return wid, window
+
+    def button(self, window, *names):
+        """The push button of the window that is called by one of `names` (access key
+        marks aside)."""
+        for button in self.descendants(window, self.atspi.ROLE_PUSH_BUTTON):
+            if button.name.replace("&", "") in names:
+                return button
+        raise Failure(f"{window.name!r} has no button {names}: "
+                      + str([b.name for b in self.descendants(window,
+                                                              self.atspi.ROLE_PUSH_BUTTON)]))
+
+    def field_at(self, window, wid, left, top):
+        """The text field of the window whose top left corner stands at (left, top) in
+        twips from the window's origin."""
+        ox, oy = self.window_origin(wid)
+        for field in self.descendants(window, self.atspi.ROLE_TEXT):
+            x, y, _w, _h = self.extents(field)
+            if abs((x - ox) - left / 15) <= 2 and abs((y - oy) - top / 15) <= 2:
+                return field
+        raise Failure(f"{window.name!r} has no field at {left}, {top} twips")
+
+    def set_field(self, field, text):
+        """Replaces the text of the field by typing, as a user does."""
+        self.click_centre(field)
+        self.key("ctrl+a")
+        self.type(text)
+        wait_for(lambda: field.queryText().getText(0, -1) == text, STEP_TIMEOUT,
+                 f"the field to show {text!r}")
 
     def main_window(self):
         window = self.top_level("Velanto 3.0")
@@ -638,6 +699,23 @@ def face_seconds(text):
         raise Failure(f"a face reads {text!r}, not a time like 0.05.00")
     h, m, s = (int(g) for g in match.groups())
     return h * 3600 + m * 60 + s
+
+
+def ink_colours(session, image, crop):
+    """How many pixels inside crop (x, y, w, h) of the image are red ink and how many are
+    dark ink."""
+    x, y, w, h = crop
+    data = subprocess.run(["convert", image, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                           "-depth", "8", "rgb:-"], env=session.env, capture_output=True,
+                          check=True, timeout=STEP_TIMEOUT).stdout
+    red = dark = 0
+    for i in range(0, len(data) - 2, 3):
+        r, g, b = data[i], data[i + 1], data[i + 2]
+        if r > 160 and g < 100 and b < 100:
+            red += 1
+        elif r < 80 and g < 80 and b < 80:
+            dark += 1
+    return red, dark
 
 
 def ink_box(session, image, crop, light_ink):

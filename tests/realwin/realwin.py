@@ -408,9 +408,7 @@ class Checks(Steps):
         the dialog, as the accessibility tree shows it."""
         s = self.s
         s.key("ctrl+o")
-        wid = s.window_id("Opzioni")
-        dialog = wait_for(lambda: s.top_level("Opzioni"), STEP_TIMEOUT,
-                          "the Options dialog in the accessibility tree")
+        wid, dialog = s.dialog("Opzioni")
         fields = s.descendants(dialog, s.atspi.ROLE_TEXT)
         ox, oy, _w, _h = s.client_rect(wid)
         # Testo(11), the rapid / blitz minutes, stands at 1440, 720 twips in the dialog.
