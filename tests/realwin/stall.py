@@ -80,9 +80,16 @@ class Stall:
             return shown if shown[face] != before else None
         return wait_for(differs, STEP_TIMEOUT, what)
 
-    def first_change(self, face, before, since):
-        """The first text the face shows after `before` once the program runs again."""
+    def first_change(self, face, before, since, stale):
+        """The first text the face shows after `before` once the program runs again.
+
+        A tick may fall between the last look before SIGSTOP and the stop itself, and its
+        text is then the first change seen after SIGCONT; `stale(shown)` tells such a text
+        (one the program could have shown before the stop) from the first tick after it."""
         shown = self.changed(face, before, f"the {face} face to change after SIGCONT")
+        while stale(shown):
+            log(f"    {shown[face]} was shown before the stop; waiting for the next tick")
+            shown = self.changed(face, shown[face], f"the {face} face to change again")
         return Moment(since, boot_time()), shown
 
     def charged_to_the_running_player(self):
@@ -93,7 +100,10 @@ class Stall:
         # Let a tick show the running face, then stop the process right away.
         shown = self.changed("white", "0.05.00", "White's face to count down")
         stall = self.stall()
-        seen, after = self.first_change("white", shown["white"], stall.seen)
+        _, before_stop = seconds_between(start, Moment(stall.sent, stall.sent))
+        seen, after = self.first_change(
+            "white", shown["white"], stall.seen,
+            lambda state: 300 - face_seconds(state["white"]) <= before_stop)
         if after["black"] != "0.05.00":
             raise Failure(f"the stall was charged to the waiting face: {after}")
         check_between("White's face after the stall has lost", 300 - face_seconds(
@@ -176,7 +186,12 @@ class Stall:
         if shown["status"] == "Tempo!":
             raise Failure(f"White was flagged before the stall: {shown}")
         stall = self.stall()
-        seen, after = self.first_change("white", shown["white"], stall.seen)
+        # Before the stop, White's face can only have counted down towards zero, unflagged.
+        _, before_stop = seconds_between(period, Moment(stall.sent, stall.sent))
+        seen, after = self.first_change(
+            "white", shown["white"], stall.seen,
+            lambda state: state["status"] != "Tempo!"
+            and 0 < left - face_seconds(state["white"]) <= before_stop)
         if after["status"] != "Tempo!":
             raise Failure(f"the first tick after the stall did not flag White: {after}")
         # The face shows the overrun's magnitude.
