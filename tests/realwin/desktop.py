@@ -497,18 +497,23 @@ class Desk:
         finally:
             connection.close()
 
-    def expect_exit(self, cause, deadline=EXIT_DEADLINE + 10):
-        """Waits for the program to end after `cause`; fails unless it ends with status 0
-        and without a sanitizer report."""
+    def expect_exit(self, cause, deadline=EXIT_DEADLINE):
+        """The program ends after `cause` with status 0 and no sanitizer report, within
+        `deadline` seconds unless it is None (then only a hang fails). Returns its output."""
+        bound = (deadline or 0) + 10
+        sent = time.monotonic()
         try:
-            status = self.session.velanto.wait(timeout=deadline)
+            status = self.session.velanto.wait(timeout=bound)
         except subprocess.TimeoutExpired:
-            raise Failure(f"velanto still runs {deadline:.0f} s after {cause}") from None
-        log(f"    velanto ended with status {status} after {cause}")
+            raise Failure(f"velanto still runs {bound:.0f} s after {cause}") from None
+        took = time.monotonic() - sent
+        log(f"    velanto ended with status {status} {took:.2f} s after {cause}")
         output = self.session.velanto_output()
-        reports = sanitizer_reports(output)
-        if status != 0 or reports:
+        if status != 0 or sanitizer_reports(output):
             raise Failure(f"velanto ended with status {status} after {cause}:\n{output}")
+        if deadline is not None and took > deadline:
+            raise Failure(f"velanto took {took:.2f} s to end, more than {deadline} s")
+        return output
 
     def screenshot(self, wid, name):
         path = os.path.join(self.session.outdir, name)
@@ -788,19 +793,7 @@ class Steps:
 
     def expect_clean_exit(self, cause, deadline=EXIT_DEADLINE):
         """The program ends with status 0, within `deadline` seconds unless it is None."""
-        bound = (deadline or 0) + 10
-        sent = time.monotonic()
-        try:
-            status = self.session.velanto.wait(timeout=bound)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"velanto still runs {bound:.0f} s after {cause}") from None
-        took = time.monotonic() - sent
-        log(f"    velanto ended with status {status} {took:.2f} s after {cause}")
-        if status != 0:
-            raise Failure(f"velanto ended with status {status}:\n"
-                          + self.session.velanto_output())
-        if deadline is not None and took > deadline:
-            raise Failure(f"velanto took {took:.2f} s to end, more than {deadline} s")
+        return self.s.expect_exit(cause, deadline)
 
 
 # --- one test's run -------------------------------------------------------------------

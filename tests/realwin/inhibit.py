@@ -28,7 +28,7 @@ import subprocess
 import sys
 import time
 
-from desktop import (BLACK_TO_MOVE, EXIT_DEADLINE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT,
+from desktop import (BLACK_TO_MOVE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT,
                      STEP_TIMEOUT, STOPPED, Desk, Failure, log, run_test, wait_for)
 
 PORTAL = "org.freedesktop.portal.Desktop"
@@ -142,18 +142,7 @@ class Runs:
     def close_and_expect_silent_exit(self):
         s = self.desk
         s.close_box(s.main_wid, "the main window")
-        sent = time.monotonic()
-        try:
-            status = self.session.velanto.wait(timeout=EXIT_DEADLINE + 10)
-        except subprocess.TimeoutExpired:
-            raise Failure("velanto still runs after its close box") from None
-        took = time.monotonic() - sent
-        log(f"    velanto ended with status {status} {took:.2f} s after the close box")
-        if status != 0:
-            raise Failure(f"velanto ended with status {status}")
-        if took > EXIT_DEADLINE:
-            raise Failure(f"velanto took {took:.2f} s to end, more than {EXIT_DEADLINE} s")
-        output = self.session.velanto_output()
+        output = s.expect_exit("the close box")
         if output:
             raise Failure(f"velanto printed:\n{output}")
 

@@ -95,8 +95,9 @@ class Stall:
     def charged_to_the_running_player(self):
         s = self.s
         s.focus_main()
+        # White's face may have ticked already by the time the status is read.
         start, _ = self.act(["space"], "the space bar to start the clock", status=RUNNING,
-                            white="0.05.00", black="0.05.00")
+                            black="0.05.00")
         # Let a tick show the running face, then stop the process right away.
         shown = self.changed("white", "0.05.00", "White's face to count down")
         stall = self.stall()
