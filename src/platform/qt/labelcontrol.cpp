@@ -102,12 +102,19 @@ void LabelControl::changeEvent(QEvent *event)
 
 void LabelControl::paintEvent(QPaintEvent *event)
 {
-    if (m_shrinkToFit && !text().isEmpty())
-        paintFittedCaption();
-    else
-        QLabel::paintEvent(event);
-    if (m_border == Border::Single)
-        paintSingleBorder();
+    // A face paints its time and border with one painter: it repaints every second.
+    if (m_shrinkToFit && !text().isEmpty()) {
+        QPainter painter(this);
+        paintFittedCaption(painter);
+        if (m_border == Border::Single)
+            paintSingleBorder(painter);
+        return;
+    }
+    QLabel::paintEvent(event);
+    if (m_border == Border::Single) {
+        QPainter painter(this);
+        paintSingleBorder(painter);
+    }
 }
 
 void LabelControl::initStyleOption(QStyleOptionFrame *option) const
@@ -119,20 +126,19 @@ void LabelControl::initStyleOption(QStyleOptionFrame *option) const
     option->frameShape = QFrame::NoFrame;
 }
 
-void LabelControl::paintFittedCaption()
+void LabelControl::paintFittedCaption(QPainter &painter)
 {
-    QPainter painter(this);
     painter.setFont(fittedFont());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect().adjusted(margin(), 0, -margin(), 0), int(alignment()), text());
+    m_glyphCache.drawText(painter, contentsRect().adjusted(margin(), 0, -margin(), 0),
+                          int(alignment()), text());
 }
 
-void LabelControl::paintSingleBorder()
+void LabelControl::paintSingleBorder(QPainter &painter)
 {
     // A label's single border as the desktop the clock was made for draws it: a sunken 3D
     // edge in the system colours, whatever the label's own colours. Its shadow side is what
     // frames the grey button box on the black window.
-    QPainter painter(this);
     const auto ring = [&painter](const QRect &r, OleColor topLeft, OleColor bottomRight) {
         // The top and left sides stop short of the far corners, which belong to the
         // bottom and right sides.

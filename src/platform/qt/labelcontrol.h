@@ -2,8 +2,11 @@
 #pragma once
 
 #include "platform/olecolor.h"
+#include "platform/qt/glyphcache.h"
 
 #include <QLabel>
+
+class QPainter;
 
 // The label control the windows are built of: a caption, a stored background and text
 // colour (system colours resolve to the palette only when painted), transparent or
@@ -52,8 +55,8 @@ protected:
 
 private:
     void updatePalette();
-    void paintFittedCaption();
-    void paintSingleBorder();
+    void paintFittedCaption(QPainter &painter);
+    void paintSingleBorder(QPainter &painter);
 
     int m_index = -1;
     OleColor m_backColor = Colors::ButtonFace;
@@ -61,4 +64,6 @@ private:
     Fill m_fill = Fill::Transparent;
     Border m_border = Border::None;
     bool m_shrinkToFit = false;
+    // The fitted caption is a face's time, repainted every second in large digits.
+    GlyphCache m_glyphCache;
 };
