@@ -591,9 +591,13 @@ class Desk:
     def dialog(self, title):
         """The X window and the accessible of the dialog, once it is shown and in the tree."""
         wid = self.window_id(title)
-        window = wait_for(lambda: self.top_level(title), STEP_TIMEOUT,
-                          f"the dialog \"{title}\" in the accessibility tree")
-        return wid, window
+        return wid, self.shown(title)
+
+    def shown(self, title):
+        """The accessible of the top-level window `title` (a dialog, a message box), once it
+        is in the tree."""
+        return wait_for(lambda: self.top_level(title), STEP_TIMEOUT,
+                        f"the window \"{title}\" in the accessibility tree")
 
     def button(self, window, *names):
         """The push button of the window that is called by one of `names` (access key
@@ -762,6 +766,14 @@ def font_problems(session, image, checks):
     return problems
 
 
+def step(name, function):
+    """Runs one named check, logging its name and how long it took."""
+    started = time.monotonic()
+    log(f"--- {name}")
+    function()
+    log(f"    ok ({time.monotonic() - started:.1f} s)")
+
+
 class Steps:
     """What every test's checks share: named steps, the menus, and the program's end."""
 
@@ -770,10 +782,7 @@ class Steps:
         self.s = desk
 
     def step(self, name, function):
-        started = time.monotonic()
-        log(f"--- {name}")
-        function()
-        log(f"    ok ({time.monotonic() - started:.1f} s)")
+        step(name, function)
 
     def click_menu(self, menu, item):
         s = self.s

@@ -29,7 +29,7 @@ import sys
 import time
 
 from desktop import (BLACK_TO_MOVE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT,
-                     STEP_TIMEOUT, STOPPED, Desk, Failure, log, run_test, wait_for)
+                     STEP_TIMEOUT, STOPPED, Desk, Failure, log, run_test, step, wait_for)
 
 PORTAL = "org.freedesktop.portal.Desktop"
 SCREENSAVER = "org.freedesktop.ScreenSaver"
@@ -124,12 +124,6 @@ class Runs:
     def __init__(self, session):
         self.session = session
         self.desk = Desk(session)
-
-    def step(self, name, function):
-        started = time.monotonic()
-        log(f"--- {name}")
-        function()
-        log(f"    ok ({time.monotonic() - started:.1f} s)")
 
     def start_velanto(self, name, environment=None):
         self.session.start_velanto(f"velanto-{name}.log", environment)
@@ -362,16 +356,15 @@ class Runs:
 
 def checks(session):
     runs = Runs(session)
-    runs.step("the screen saver: start, stop, start, new game, start, close box",
-              runs.screensaver_sequence)
-    runs.step("portal and screen saver: the portal is used", runs.portal_preferred)
-    runs.step("a portal the bus starts on demand is used", runs.portal_activated)
-    runs.step("a portal that refuses: the screen saver instead", runs.portal_refuses)
-    runs.step("late answers: a stop before the cookie, start/stop/start",
-              runs.late_answers)
-    runs.step("a screen saver that never answers costs no tick", runs.never_answers)
-    runs.step("a bus without the services", runs.no_services)
-    runs.step("no session bus", runs.no_bus)
+    step("the screen saver: start, stop, start, new game, start, close box",
+         runs.screensaver_sequence)
+    step("portal and screen saver: the portal is used", runs.portal_preferred)
+    step("a portal the bus starts on demand is used", runs.portal_activated)
+    step("a portal that refuses: the screen saver instead", runs.portal_refuses)
+    step("late answers: a stop before the cookie, start/stop/start", runs.late_answers)
+    step("a screen saver that never answers costs no tick", runs.never_answers)
+    step("a bus without the services", runs.no_services)
+    step("no session bus", runs.no_bus)
 
 
 if __name__ == "__main__":

@@ -444,25 +444,14 @@ class Checks(Steps):
 
     def options_ok_yes(self):
         s = self.s
-        dialog = s.top_level("Opzioni")
-        buttons = [b for b in s.descendants(dialog, s.atspi.ROLE_PUSH_BUTTON)
-                   if b.name == "OK"]
-        if not buttons:
-            raise Failure("the Options dialog has no OK button")
-        s.click_centre(buttons[0])
-        question = wait_for(lambda: s.top_level("Nuova cadenza"), STEP_TIMEOUT,
-                            "the question \"Nuova cadenza\"")
+        s.click_centre(s.button(s.top_level("Opzioni"), "OK"))
+        question = s.shown("Nuova cadenza")
         texts = [l.name for l in s.descendants(question, s.atspi.ROLE_LABEL)]
         prompt = ("Vuoi resettare l'orologio? (le impostazioni selezionate verranno salvate "
                   "comunque)")
         if prompt not in texts:
             raise Failure(f"the question does not ask {prompt!r}: {texts}")
-        yes = [b for b in s.descendants(question, s.atspi.ROLE_PUSH_BUTTON)
-               if b.name.replace("&", "") in ("Yes", "Sì", "Si")]
-        if not yes:
-            raise Failure("the question has no Yes button: " + str(
-                [b.name for b in s.descendants(question, s.atspi.ROLE_PUSH_BUTTON)]))
-        s.click_centre(yes[0])
+        s.click_centre(s.button(question, "Yes", "Sì", "Si"))
         s.expect("the new game of 3 minutes that the answer Yes asks for", white="0.03.00",
                  black="0.03.00", move="1", button="GIOCA", status=NEW_RAPID)
         if s.window_shown("Opzioni") or s.window_shown("Nuova cadenza"):
@@ -490,13 +479,8 @@ class Checks(Steps):
         s = self.s
         s.focus_main()
         dialog = self.options_minutes(minutes)
-        ok = [b for b in s.descendants(dialog, s.atspi.ROLE_PUSH_BUTTON) if b.name == "OK"]
-        s.click_centre(ok[0])
-        question = wait_for(lambda: s.top_level("Nuova cadenza"), STEP_TIMEOUT,
-                            "the question \"Nuova cadenza\"")
-        yes = [b for b in s.descendants(question, s.atspi.ROLE_PUSH_BUTTON)
-               if b.name.replace("&", "") in ("Yes", "Sì", "Si")]
-        s.click_centre(yes[0])
+        s.click_centre(s.button(dialog, "OK"))
+        s.click_centre(s.button(s.shown("Nuova cadenza"), "Yes", "Sì", "Si"))
         shown = f"0.{minutes:02d}.00"
         s.expect(f"the new game of {minutes} minutes", white=shown, black=shown,
                  status=NEW_RAPID)

@@ -22,7 +22,7 @@ import sys
 import time
 
 from desktop import (BLACK_TO_MOVE, NEW_RAPID, RUNNING, STEP_TIMEOUT, STOPPED, WHITE_TO_MOVE,
-                     Desk, Failure, boot_time, face_seconds, ink_colours, log, run_test,
+                     Desk, Failure, boot_time, face_seconds, ink_colours, log, run_test, step,
                      wait_for)
 
 STALL = 5.0
@@ -137,8 +137,7 @@ class Stall:
         s.set_field(s.field_at(dialog, wid, 1440, 720), str(minutes))
         s.set_field(s.field_at(dialog, wid, 2640, 720), str(increment))
         s.click_centre(s.button(dialog, "OK"))
-        question = wait_for(lambda: s.top_level("Nuova cadenza"), STEP_TIMEOUT,
-                            "the question \"Nuova cadenza\"")
+        question = s.shown("Nuova cadenza")
         s.click_centre(s.button(question, "Sì", "Si", "Yes"))
         face = f"0.{minutes:02d}.00"
         s.expect(f"the new game of {minutes} minutes", white=face, black=face, move="1",
@@ -216,13 +215,8 @@ def checks(session):
     desk = Desk(session)
     desk.attach()
     stall = Stall(session, desk)
-    steps = (("a stall charged to the running player", stall.charged_to_the_running_player),
-             ("a stall past zero flags the face", stall.flagged_without_reading_zero))
-    for name, step in steps:
-        began = time.monotonic()
-        log(f"--- {name}")
-        step()
-        log(f"    ok ({time.monotonic() - began:.1f} s)")
+    step("a stall charged to the running player", stall.charged_to_the_running_player)
+    step("a stall past zero flags the face", stall.flagged_without_reading_zero)
     desk.close_box(desk.main_wid, "the main window")
     desk.expect_exit("the main window's close box")
 

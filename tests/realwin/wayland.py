@@ -323,17 +323,8 @@ class Checks(Steps):
         s.type("3")
         wait_for(lambda: fields[0].queryText().getText(0, -1) == "3", STEP_TIMEOUT,
                  "the typed minutes to show in the field")
-        ok = [b for b in s.descendants(dialog, s.atspi.ROLE_PUSH_BUTTON) if b.name == "OK"]
-        if not ok:
-            raise Failure("the Options dialog has no OK button")
-        s.click_centre(ok[0])
-        question = wait_for(lambda: s.top_level("Nuova cadenza"), STEP_TIMEOUT,
-                            "the question \"Nuova cadenza\" in the accessibility tree")
-        yes = [b for b in s.descendants(question, s.atspi.ROLE_PUSH_BUTTON)
-               if b.name.replace("&", "") in ("Yes", "Sì", "Si")]
-        if not yes:
-            raise Failure("the question has no Yes button")
-        s.click_centre(yes[0])
+        s.click_centre(s.button(dialog, "OK"))
+        s.click_centre(s.button(s.shown("Nuova cadenza"), "Yes", "Sì", "Si"))
         s.expect("the new game of 3 minutes that the answer Yes asks for", white="0.03.00",
                  black="0.03.00", move="1", button="GIOCA", status=NEW_RAPID)
         wait_for(lambda: not self.weston.window("Opzioni", s.pid)
