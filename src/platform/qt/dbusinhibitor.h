@@ -24,8 +24,6 @@ public:
 
     // A request is on its way and its reply has not come yet.
     bool isPending() const { return m_pending; }
-    // The service refused or is not there: nothing more is sent to it.
-    bool hasFailed() const { return m_failed; }
 
 Q_SIGNALS:
     // The reply to a request has been handled (and a release sent if no longer wanted).

@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <xcb/xcb.h>
 
@@ -31,11 +34,19 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// An atom stays the same for the whole X connection, and the program has one: each name is
+// asked for once, not on every window shown.
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
+    static std::map<std::string, xcb_atom_t, std::less<>> known;
+    if (const auto found = known.find(std::string_view(name)); found != known.end())
+        return found->second;
     const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     const auto reply = owned(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 xcb_window_t rootWindow(xcb_connection_t *c)
