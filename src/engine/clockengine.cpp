@@ -39,6 +39,17 @@ void ClockEngine::showFace(int face, TimeValue value)
     m_display.setFaceText(face, timeText(value, m_locale));
 }
 
+void ClockEngine::showSettledFace(int face, TimeValue value)
+{
+    showFace(face, value);
+    // A face shows the magnitude of its time, so a time below zero that no tick has flagged
+    // (a negative time in the settings, a negative increment) would read as time left: it
+    // is shown red, as a face past its flag. The flag itself still falls at the face's
+    // first running tick.
+    if (value < 0 && roundedAbsoluteSeconds(value) != 0)
+        m_display.setFaceForeColor(face, Colors::Red);
+}
+
 TimeValue ClockEngine::liveRemaining(int face, TimeValue now, bool hourglass) const
 {
     const TimeValue stored = TempoResiduo[static_cast<std::size_t>(face)];
@@ -99,7 +110,7 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
 
     m_display.setFaceBackColor(0, opponent == 0 ? Colors::White : Colors::ButtonFace);
     m_display.setFaceBackColor(1, opponent == 1 ? Colors::White : Colors::ButtonFace);
-    showFace(mover, moverTime);
+    showSettledFace(mover, moverTime);
     m_display.setStatusText(mover == 0 ? "Mossa al Nero" : "Mossa al Bianco");
     TurnoBianco = mover == 1;
     InizioTurno = now;
@@ -169,8 +180,8 @@ void ClockEngine::NuovaPartita()
         const TimeValue initial = fromHoursMinutesSeconds(0, m_settings.fieldNumber(13), 0);
         TempoResiduo = {initial, initial};
     }
-    showFace(0, TempoResiduo[0]);
-    showFace(1, TempoResiduo[1]);
+    showSettledFace(0, TempoResiduo[0]);
+    showSettledFace(1, TempoResiduo[1]);
 }
 
 void ClockEngine::AggiornaOrologio()

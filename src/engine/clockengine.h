@@ -46,6 +46,7 @@ public:
 private:
     TimeValue currentTime() const;
     void showFace(int face, TimeValue value);
+    void showSettledFace(int face, TimeValue value);
 
     const SteadyClock &m_clock;
     TimeControl &m_settings;

@@ -7,12 +7,14 @@
 // What the environment says about the graphical display the windows would open on.
 struct DisplayEnvironment
 {
-    std::string x11Display; // DISPLAY
+    std::string x11Display; // DISPLAY, or the toolkit's -display argument
     std::string waylandDisplay; // WAYLAND_DISPLAY
     std::string runtimeDirectory; // XDG_RUNTIME_DIR, where a relative Wayland socket lives
-    // QT_QPA_PLATFORM or -platform: the user picked the toolkit's platform (offscreen,
-    // vnc, ...), which needs no display of ours to be checked.
-    bool platformChosen = false;
+    // The toolkit's platform as the user named it ("xcb", "wayland;xcb", "offscreen"),
+    // empty when the toolkit picks one itself; and where it was named, "-platform" or
+    // "QT_QPA_PLATFORM", which the message quotes back.
+    std::string platform;
+    std::string platformSource;
 
     static DisplayEnvironment fromProcess(int argc, char **argv);
 };
@@ -38,6 +40,7 @@ public:
 };
 
 // Without a display Qt aborts with advice to reinstall; the program instead says in one
-// sentence what it looked for. Empty when a display answers or a platform was chosen.
+// sentence what it looked for. Empty when a display answers, or when the platform named
+// is one that needs no display of ours (offscreen, minimal, vnc...).
 std::optional<std::string> missingDisplayMessage(const DisplayEnvironment &environment,
                                                  const DisplayProbe &probe);

@@ -345,7 +345,7 @@ void Impostazioni::refuseField(int field)
     if (name.mode)
         named += QStringLiteral(" (%1)").arg(QString::fromUtf8(name.mode));
     const QString message = QStringLiteral("Il valore di %1, non è un numero intero valido: "
-                                           "scrivi un numero intero da -32768 a 32767.")
+                                           "scrivi un numero intero da 0 a 32767.")
                                 .arg(named);
     QMessageBox::warning(this, QStringLiteral("Opzioni"), message);
     QLineEdit *box = at(m_fields, field);

@@ -16,8 +16,10 @@ import sys
 import tempfile
 
 LOST = "Velanto non riesce a raggiungere lo schermo grafico: "
+ASKED_MISSING = "Velanto non trova lo schermo grafico chiesto ("
+ASKED_LOST = "Velanto non riesce a raggiungere lo schermo grafico chiesto ("
 
-# (what the row shows, variables set, expected sentence)
+# (what the row shows, variables set, expected sentence[, arguments])
 CASES = [
     ("no display variables", {},
      "Velanto non trova uno schermo grafico: non è indicato né un display X11 (DISPLAY) né "
@@ -32,6 +34,17 @@ CASES = [
     ("both named, neither there", {"DISPLAY": ":65500", "WAYLAND_DISPLAY": "velanto-none"},
      LOST + "il display X11 \":65500\" non risponde e la sessione Wayland \"velanto-none\" "
      "non risponde."),
+    # The README's own ways of choosing a platform, where that platform's display is gone.
+    ("xcb asked, no display named", {"QT_QPA_PLATFORM": "xcb"},
+     ASKED_MISSING + "QT_QPA_PLATFORM=xcb): non è indicato un display X11 (DISPLAY)."),
+    ("xcb asked, the X11 display has no server",
+     {"QT_QPA_PLATFORM": "xcb", "DISPLAY": ":65500"},
+     ASKED_LOST + "QT_QPA_PLATFORM=xcb): il display X11 \":65500\" non risponde."),
+    ("wayland asked, no compositor", {"QT_QPA_PLATFORM": "wayland"},
+     ASKED_LOST + "QT_QPA_PLATFORM=wayland): la sessione Wayland \"wayland-0\" non risponde."),
+    ("wayland asked by argument, an X11 display named", {"DISPLAY": ":65500"},
+     ASKED_LOST + "-platform wayland): la sessione Wayland \"wayland-0\" non risponde.",
+     ["-platform", "wayland"]),
 ]
 
 
@@ -45,13 +58,14 @@ def main():
         sys.exit(__doc__)
     binary = os.path.abspath(sys.argv[1])
     failures = []
-    for name, variables, expected in CASES:
+    for name, variables, expected, *arguments in CASES:
         with tempfile.TemporaryDirectory(prefix="velanto-nodisplay-") as workdir:
             env = {k: v for k, v in os.environ.items()
                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
             env.update(LC_ALL="it_IT.UTF-8", XDG_RUNTIME_DIR=workdir, **variables)
             try:
-                result = subprocess.run([binary], env=env, cwd=workdir, capture_output=True,
+                command = [binary, *(arguments[0] if arguments else [])]
+                result = subprocess.run(command, env=env, cwd=workdir, capture_output=True,
                                         timeout=60, preexec_fn=allow_core_dumps)
             except subprocess.TimeoutExpired:
                 failures.append(f"{name}: the program did not end within 60 s")

@@ -237,6 +237,10 @@ void TestClockEngine::modeAtMoveEnd_data()
     QTest::newRow("rapid, 99 s add up") << 1 << "99" << 389 << 300;
     QTest::newRow("hourglass, the time flows over") << 2 << "5" << 290 << 310;
     QTest::newRow("no mode: settled, nothing added") << -1 << "5" << 290 << 300;
+    // A negative increment that takes the mover below zero: shown past the flag, not as
+    // time left; one that leaves time stays black.
+    QTest::newRow("rapid, an increment below the time left") << 1 << "-400" << -110 << 300;
+    QTest::newRow("rapid, a negative increment within it") << 1 << "-200" << 90 << 300;
 }
 
 void TestClockEngine::modeAtMoveEnd()
@@ -260,6 +264,7 @@ void TestClockEngine::modeAtMoveEnd()
     QCOMPARE(text(window().faceText(0)), faceText(moverAfter));
     QCOMPARE(text(window().faceText(1)), faceText(opponentAfter));
     QCOMPARE(window().writes().front() == "text 1 " + window().faceText(1), mode == 2);
+    QCOMPARE(window().faceForeColor(0), moverAfter < 0 ? Colors::Red : Colors::Black);
     QVERIFY(!engine().TurnoBianco);
     QCOMPARE(text(window().statusText()), QStringLiteral("Mossa al Nero"));
 }
@@ -561,6 +566,20 @@ void TestClockEngine::newGame_data()
     }
     QTest::newRow("long, minutes add up")
         << 0 << "0=0 1=75" << false << "Nuova partita a tempo lungo" << 4500;
+    // Fields below zero are taken as they are; a time below zero is shown as a face past its
+    // flag, never as time left, and zero stays a plain black face.
+    QTest::newRow("long, all zeros")
+        << 0 << "0=0 1=0" << false << "Nuova partita a tempo lungo" << 0;
+    QTest::newRow("long, a negative hour with minutes to spare")
+        << 0 << "0=-1 1=75" << false << "Nuova partita a tempo lungo" << 900;
+    QTest::newRow("long, minutes below the hours")
+        << 0 << "0=1 1=-90" << false << "Nuova partita a tempo lungo" << -1800;
+    QTest::newRow("rapid, minus 5 min")
+        << 1 << "11=-5" << false << "Nuova partita rapid / blitz" << -300;
+    QTest::newRow("rapid, lowest field")
+        << 1 << "11=-32768" << true << "Nuova partita rapid / blitz" << -32768 * 60;
+    QTest::newRow("hourglass, minus 3 min")
+        << 2 << "13=-3" << true << "Nuova partita con la clessidra" << -180;
 }
 
 void TestClockEngine::newGame()
@@ -596,16 +615,32 @@ void TestClockEngine::newGame()
     QCOMPARE(secondsOf(engine().TempoResiduo[0]), initial);
     QCOMPARE(secondsOf(engine().TempoResiduo[1]), initial);
     const QString shown = faceText(initial);
-    QCOMPARE(writesOf(window()),
-             (QStringList {"move 1", "button GIOCA", "menu Gioca", "status " + status,
-                           "back 0 &H00FFFFFF&", "fore 0 &H00000000&", "back 1 &H8000000F&",
-                           "fore 1 &H00000000&", "text 0 " + shown, "text 1 " + shown}));
-    // A start right after counts White down from the initial time at move 1.
+    QStringList expected {"move 1",
+                          "button GIOCA",
+                          "menu Gioca",
+                          "status " + status,
+                          "back 0 &H00FFFFFF&",
+                          "fore 0 &H00000000&",
+                          "back 1 &H8000000F&",
+                          "fore 1 &H00000000&",
+                          "text 0 " + shown};
+    if (initial < 0)
+        expected << "fore 0 &H000000FF&";
+    expected << "text 1 " + shown;
+    if (initial < 0)
+        expected << "fore 1 &H000000FF&";
+    QCOMPARE(writesOf(window()), expected);
+    // A start right after counts White down from the initial time at move 1; a time at or
+    // below zero has its flag fall at the first tick.
     engine().CambiaPausa();
+    window().clearWrites();
     f().advanceSeconds(1);
     f().tick();
     QCOMPARE(text(window().faceText(0)), faceText(initial - 1));
     QCOMPARE(text(window().moveNumberText()), QStringLiteral("1"));
+    QCOMPARE(window().faceForeColor(0), initial <= 1 ? Colors::Red : Colors::Black);
+    QCOMPARE(window().faceForeColor(1), initial < 0 ? Colors::Red : Colors::Black);
+    QCOMPARE(writesOf(window()).contains(QStringLiteral("status Tempo!")), initial <= 1);
 }
 
 void TestClockEngine::newGameWhileRunningDropsThePeriod()

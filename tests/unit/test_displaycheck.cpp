@@ -42,7 +42,8 @@ class TestDisplayCheck : public QObject
 private Q_SLOTS:
     void message_data();
     void message();
-    void chosenPlatformIsNeverProbed();
+    void namedPlatform_data();
+    void namedPlatform();
     void platformArgument_data();
     void platformArgument();
     void systemProbe();
@@ -115,33 +116,153 @@ void TestDisplayCheck::message()
     QCOMPARE(QString::fromStdString(message.value_or(std::string())), expected);
 }
 
-void TestDisplayCheck::chosenPlatformIsNeverProbed()
+void TestDisplayCheck::namedPlatform_data()
 {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("x11");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QStringList>("alive");
+    QTest::addColumn<QString>("expected"); // empty: the program starts
+
+    const QString missing = QStringLiteral("Velanto non trova lo schermo grafico chiesto (");
+    const QString lost
+        = QStringLiteral("Velanto non riesce a raggiungere lo schermo grafico chiesto (");
+    const QStringList none;
+
+    // Platforms that need no display of ours are the toolkit's business, even with nothing
+    // named or alive.
+    for (const char *platform : {"offscreen", "minimal", "vnc", "xcb;offscreen"})
+        QTest::addRow("%s is left to the toolkit", platform) << platform << "QT_QPA_PLATFORM"
+                                                             << ""
+                                                             << "" << none << "";
+
+    QTest::newRow("xcb, nothing named")
+        << "xcb"
+        << "QT_QPA_PLATFORM"
+        << ""
+        << "" << none << missing + "QT_QPA_PLATFORM=xcb): non è indicato un display X11 (DISPLAY).";
+    QTest::newRow("xcb, no server")
+        << "xcb"
+        << "QT_QPA_PLATFORM"
+        << ":99"
+        << "" << none << lost + "QT_QPA_PLATFORM=xcb): il display X11 \":99\" non risponde.";
+    QTest::newRow("xcb answers") << "xcb"
+                                 << "QT_QPA_PLATFORM"
+                                 << ":0"
+                                 << "" << QStringList {":0"} << "";
+    QTest::newRow("xcb with plugin options, by argument")
+        << "xcb:nograb"
+        << "-platform"
+        << ":99"
+        << "" << none << lost + "-platform xcb:nograb): il display X11 \":99\" non risponde.";
+    // Asked for X11, a live Wayland session does not help, nor the other way round.
+    QTest::newRow("xcb on a Wayland-only session")
+        << "xcb"
+        << "QT_QPA_PLATFORM"
+        << ""
+        << "wayland-0" << QStringList {"/run/user/1000/wayland-0"}
+        << missing + "QT_QPA_PLATFORM=xcb): non è indicato un display X11 (DISPLAY).";
+    QTest::newRow("wayland on an X11-only session")
+        << "wayland"
+        << "QT_QPA_PLATFORM"
+        << ":0"
+        << "" << QStringList {":0"}
+        << lost + "QT_QPA_PLATFORM=wayland): la sessione Wayland \"wayland-0\" non risponde.";
+    QTest::newRow("wayland takes wayland-0 when nothing is named")
+        << "wayland"
+        << "QT_QPA_PLATFORM"
+        << ""
+        << "" << QStringList {"/run/user/1000/wayland-0"} << "";
+    QTest::newRow("wayland-egl, named socket gone")
+        << "wayland-egl"
+        << "-platform"
+        << ""
+        << "wayland-1" << none
+        << lost + "-platform wayland-egl): la sessione Wayland \"wayland-1\" non risponde.";
+    QTest::newRow("wayland;xcb falls back to a live X11") << "wayland;xcb"
+                                                          << "QT_QPA_PLATFORM"
+                                                          << ":0"
+                                                          << "" << QStringList {":0"} << "";
+    QTest::newRow("wayland;xcb, neither there") << "wayland;xcb"
+                                                << "QT_QPA_PLATFORM"
+                                                << ":99"
+                                                << "" << none
+                                                << lost
+            + "QT_QPA_PLATFORM=wayland;xcb): la sessione Wayland \"wayland-0\" non risponde e "
+              "il display X11 \":99\" non risponde.";
+}
+
+void TestDisplayCheck::namedPlatform()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, source);
+    QFETCH(QString, x11);
+    QFETCH(QString, wayland);
+    QFETCH(QStringList, alive);
+    QFETCH(QString, expected);
+
     DisplayEnvironment environment;
-    environment.x11Display = ":99";
-    environment.platformChosen = true;
+    environment.platform = platform.toStdString();
+    environment.platformSource = source.toStdString();
+    environment.x11Display = x11.toStdString();
+    environment.waylandDisplay = wayland.toStdString();
+    environment.runtimeDirectory = "/run/user/1000";
     ScriptedProbe probe;
-    QVERIFY(!missingDisplayMessage(environment, probe));
-    QVERIFY(probe.asked.empty());
+    for (const QString &name : alive)
+        probe.alive.insert(name.toStdString());
+
+    const auto message = missingDisplayMessage(environment, probe);
+    QCOMPARE(QString::fromStdString(message.value_or(std::string())), expected);
 }
 
 void TestDisplayCheck::platformArgument_data()
 {
+    QTest::addColumn<QString>("variable"); // QT_QPA_PLATFORM, unset when empty
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("x11");
 
-    QTest::newRow("no arguments") << QStringList() << false;
-    QTest::newRow("-platform offscreen") << QStringList {"-platform", "offscreen"} << true;
-    QTest::newRow("--platform offscreen") << QStringList {"--platform", "offscreen"} << true;
-    QTest::newRow("the program's name is not an argument") << QStringList {"x"} << false;
+    QTest::newRow("nothing chosen") << "" << QStringList() << ""
+                                    << ""
+                                    << ":5";
+    QTest::newRow("the variable") << "wayland" << QStringList() << "wayland"
+                                  << "QT_QPA_PLATFORM"
+                                  << ":5";
+    QTest::newRow("-platform offscreen")
+        << "" << QStringList {"-platform", "offscreen"} << "offscreen"
+        << "-platform"
+        << ":5";
+    QTest::newRow("--platform wins over the variable")
+        << "xcb" << QStringList {"--platform", "wayland"} << "wayland"
+        << "-platform"
+        << ":5";
+    QTest::newRow("-platform without a value is ignored") << "" << QStringList {"-platform"} << ""
+                                                          << ""
+                                                          << ":5";
+    QTest::newRow("-display names the X11 display") << "" << QStringList {"-display", ":7"} << ""
+                                                    << ""
+                                                    << ":7";
+    QTest::newRow("the program's name is not an argument") << "" << QStringList {"x"} << ""
+                                                           << ""
+                                                           << ":5";
 }
 
 void TestDisplayCheck::platformArgument()
 {
+    QFETCH(QString, variable);
     QFETCH(QStringList, arguments);
-    QFETCH(bool, chosen);
+    QFETCH(QString, platform);
+    QFETCH(QString, source);
+    QFETCH(QString, x11);
 
-    qunsetenv("QT_QPA_PLATFORM");
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":5");
+    if (variable.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", variable.toUtf8());
     std::vector<QByteArray> storage {"velanto"};
     for (const QString &argument : arguments)
         storage.push_back(argument.toUtf8());
@@ -151,7 +272,11 @@ void TestDisplayCheck::platformArgument()
     argv.push_back(nullptr);
     const auto environment
         = DisplayEnvironment::fromProcess(static_cast<int>(storage.size()), argv.data());
-    QCOMPARE(environment.platformChosen, chosen);
+    qunsetenv("QT_QPA_PLATFORM");
+    qputenv("DISPLAY", oldDisplay);
+    QCOMPARE(QString::fromStdString(environment.platform), platform);
+    QCOMPARE(QString::fromStdString(environment.platformSource), source);
+    QCOMPARE(QString::fromStdString(environment.x11Display), x11);
 }
 
 void TestDisplayCheck::systemProbe()

@@ -147,6 +147,7 @@ QString SessionChecker::begin()
         return QStringLiteral("expected the program running at the start, found it ended");
     m_shown = {std::llround(m_last.remaining[0]), std::llround(m_last.remaining[1])};
     m_flagged = {false, false};
+    m_red = {m_shown[0] < 0, m_shown[1] < 0};
     m_periodStart = m_last.milliseconds / 1000;
     startStretch(m_last);
     return checkInvariants(m_last);
@@ -217,8 +218,7 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
                 .arg(QString::fromStdString(back.text()),
                      now.whiteToMove ? QStringLiteral("White") : QStringLiteral("Black"),
                      QString::fromStdString(label->backColor().text()));
-        const OleColor fore
-            = m_flagged[static_cast<std::size_t>(face)] ? Colors::Red : Colors::Black;
+        const OleColor fore = m_red[static_cast<std::size_t>(face)] ? Colors::Red : Colors::Black;
         if (label->foreColor() != fore)
             return QStringLiteral("expected Orologio.Etichetta(%1).ForeColor = %2, found %3")
                 .arg(face)
@@ -338,6 +338,7 @@ QString SessionChecker::checkNewGame(const Snapshot &after)
     }
     m_shown = {std::llround(after.remaining[0]), std::llround(after.remaining[1])};
     m_flagged = {false, false};
+    m_red = {m_shown[0] < 0, m_shown[1] < 0};
     startStretch(after);
     return {};
 }
@@ -367,6 +368,7 @@ QString SessionChecker::checkWait(const Snapshot &before, const Snapshot &after)
     if (live <= 0) {
         const bool newlyFlagged = !m_flagged[r];
         m_flagged[r] = true;
+        m_red[r] = true;
         if ((live == 0 || newlyFlagged) && statusText() != QLatin1String("Tempo!"))
             return QStringLiteral("expected the status \"Tempo!\" for a face at %1 s, found "
                                   "\"%2\"")
@@ -438,6 +440,8 @@ QString SessionChecker::checkMove(const Snapshot &before, const Snapshot &after)
         return expected("InizioTurno of the opponent's period", static_cast<double>(now),
                         after.periodStart);
     m_shown[m] = std::llround(after.remaining[m]);
+    if (m_shown[m] < 0)
+        m_red[m] = true;
     if (mode == 2)
         m_shown[o] = std::llround(after.remaining[o]);
     if (mode == 0)

@@ -75,5 +75,8 @@ private:
     // What each face was last given to show, in seconds, and which faces are flagged.
     std::array<std::int64_t, 2> m_shown {};
     std::array<bool, 2> m_flagged {};
+    // Red faces: flagged ones, and faces shown with a time below zero at a new game or a
+    // move's end.
+    std::array<bool, 2> m_red {};
     double m_largestFraction = 0;
 };
