@@ -64,9 +64,8 @@ class StandIn:
                                  f"org.freedesktop.DBus.{method}", *args])
 
     def make_activatable(self, argv, services):
-        # The session bus looks for services in $XDG_RUNTIME_DIR/dbus-1/services too.
-        directory = os.path.join(self.session.env["XDG_RUNTIME_DIR"], "dbus-1", "services")
-        os.makedirs(directory, exist_ok=True)
+        # The test's session bus looks for services in this one directory only.
+        directory = os.path.join(self.session.tmp, "dbus-1", "session-services")
         self.name = {"portal": PORTAL, "screensaver": SCREENSAVER}[services[0]]
         self.service_file = os.path.join(directory, self.name + ".service")
         bus = "DBUS_SESSION_BUS_ADDRESS=" + self.session.env["DBUS_SESSION_BUS_ADDRESS"]
