@@ -5,7 +5,7 @@
 #include "app/orologio.h"
 #include "keyboard/scorciatoie.h"
 #include "platform/qt/formwindow.h"
-#include "platform/qt/screenawake.h"
+#include "desktop/screenawake.h"
 #include "settings/impostazioni.h"
 
 namespace {
