@@ -3,9 +3,9 @@
 
 #include "app/informazioni.h"
 #include "app/orologio.h"
+#include "desktop/screenawake.h"
 #include "keyboard/scorciatoie.h"
 #include "platform/qt/formwindow.h"
-#include "desktop/screenawake.h"
 #include "settings/impostazioni.h"
 
 namespace {
