@@ -45,6 +45,8 @@ void VelantoApp::start()
         connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
     }
     m_orologio.show();
+    if (m_screenAwake)
+        m_screenAwake->setWindow(m_orologio.get().windowHandle());
     m_orologio.get().startTimer();
 }
 

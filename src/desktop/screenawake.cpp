@@ -38,12 +38,18 @@ bool ScreenAwake::sandboxed()
     return QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
 }
 
+void ScreenAwake::setWindow(QWindow *window)
+{
+    m_wayland.setWindow(window);
+}
+
 void ScreenAwake::setClockRunning(bool running)
 {
     if (m_shuttingDown)
         return;
     m_running = running;
     m_x11.setSuspended(running);
+    m_wayland.setInhibited(running);
     for (const auto &inhibitor : m_inhibitors)
         inhibitor->setWanted(running);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop/dbusinhibitor.h"
+#include "desktop/waylandidleinhibit.h"
 #include "desktop/x11saversuspend.h"
 
 #include <QDBusConnection>
@@ -11,10 +12,12 @@
 #include <vector>
 
 class QTimer;
+class QWindow;
 
 // Keeps the screen awake while the clock runs, through every holder the desktop has:
 // the session manager (GNOME, MATE, Cinnamon), the session's screen saver (KDE,
-// xscreensaver, Xfce), the X server's own saver, and inside a sandbox the desktop portal.
+// xscreensaver, Xfce), the X server's own saver, the Wayland compositor's idle inhibitor on
+// the main window, and inside a sandbox the desktop portal.
 // Each that is missing costs nothing. Everything it asks the desktop is asynchronous, so no
 // service, slow or missing, holds up a tick or a key; without a bus or a service it does
 // nothing and says nothing.
@@ -26,6 +29,8 @@ public:
     explicit ScreenAwake(QObject *parent = nullptr);
     ~ScreenAwake() override;
 
+    // The main window, which carries the inhibitor a Wayland compositor honours.
+    void setWindow(QWindow *window);
     void setClockRunning(bool running);
 
     // Releases what is held for good. released() follows once the release is on the bus,
@@ -45,6 +50,7 @@ private:
     QDBusConnection m_bus;
     std::vector<std::unique_ptr<DBusInhibitor>> m_inhibitors;
     X11SaverSuspend m_x11;
+    WaylandIdleInhibit m_wayland;
     bool m_running = false;
     bool m_shuttingDown = false;
     bool m_released = false;
