@@ -13,7 +13,10 @@ one of its timeouts once the clock stops. One row a run, named by VELANTO_AWAKE_
   Flatpak. `xscreensaver-command -time` says "non-blanked" throughout, "blanked" after
   the stop, and its log shows no release with another owner's cookie;
 - gnome-session: the real gnome-session (org.gnome.SessionManager), the program started
-  from a terminal: IsInhibited(8) is true while the clock runs and false after.
+  from a terminal: IsInhibited(8) is true while the clock runs and false after;
+- sway: headless sway with swayidle, run as nobody, the program a native Wayland client
+  driven by a virtual keyboard (wtype): sway's tree shows the window's idle inhibitor and
+  swayidle's timeout never fires while the clock runs, and fires after the stop.
 
     awake.py VELANTO_BINARY OUTPUT_DIRECTORY
 """
@@ -24,7 +27,8 @@ import shutil
 import sys
 import time
 
-from desktop import (PROCESSES, RUNNING, STEP_TIMEOUT, STOPPED, Desk, Failure, log,
+from desktop import (PROCESSES, RUNNING, STARTUP_TIMEOUT, STEP_TIMEOUT, STOPPED, Desk,
+                     Failure, log,
                      private_bus_config, run_test, step, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -265,6 +269,112 @@ class Rows:
         found = re.findall(r"Inhibit xid=\S+ app_id=\S+ reason=.* flags=\d+",
                            self.read("gnome-session.log"))
         log(f"    gnome-session logged: {found[0] if found else 'no inhibition'}")
+
+    # --- sway and swayidle ------------------------------------------------------------
+
+    def sway(self):
+        """sway refuses to run as root: the compositor, swayidle and the program run as
+        nobody, in a runtime directory of their own."""
+        import glob
+        import json
+        import subprocess
+        import tempfile
+        user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
+        home = tempfile.mkdtemp(prefix="velanto-sway-")
+        PROCESSES.add_directory(home)
+        runtime = os.path.join(home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        for path in (home, runtime):
+            os.chown(path, 65534, 65534)
+        config = os.path.join(home, "config")
+        with open(config, "w") as f:
+            f.write("xwayland disable\noutput HEADLESS-1 resolution 1280x1024\n")
+        env = {"PATH": os.environ["PATH"], "HOME": home, "XDG_RUNTIME_DIR": runtime,
+               "LC_ALL": "it_IT.UTF-8"}
+        # The program on its own session bus, one nobody may use; nothing is on it.
+        socket = os.path.join(runtime, "bus")
+        bus_config = private_bus_config(home, "session", socket)
+        os.chmod(bus_config, 0o644)
+        bus = self.session.start_process("nobody's dbus-daemon", user + [
+            "dbus-daemon", f"--config-file={bus_config}", "--nofork"], "sway-bus.log", env=env)
+        env.update(DBUS_SESSION_BUS_ADDRESS=f"unix:path={socket}",
+                   DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={os.path.join(runtime, 'none')}")
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        self.session.start_process("sway", user + ["sway", "-c", config], "sway.log", env=dict(
+            env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman"))
+
+        def sockets():
+            wayland = [p for p in glob.glob(os.path.join(runtime, "wayland-*"))
+                       if not p.endswith(".lock")]
+            ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+            return wayland and ipc and (os.path.basename(wayland[0]), ipc[0])
+        display, ipc = wait_for(sockets, STEP_TIMEOUT * 2, "sway to open its sockets")
+        wait_for(lambda: os.path.exists(socket), STEP_TIMEOUT, "nobody's session bus")
+        env.update(WAYLAND_DISPLAY=display, SWAYSOCK=ipc)
+
+        def as_nobody(argv):
+            result = subprocess.run(user + argv, env=env, capture_output=True, text=True,
+                                    timeout=STEP_TIMEOUT)
+            if result.returncode != 0:
+                raise Failure(f"{' '.join(argv)} failed: {result.stderr.strip()}")
+            return result.stdout
+
+        def view():
+            def find(node):
+                if node.get("app_id") == "org.velanto.Velanto":
+                    return node
+                for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                    found = find(child)
+                    if found:
+                        return found
+                return None
+            return find(json.loads(as_nobody(["swaymsg", "-r", "-t", "get_tree"])))
+
+        idle_seconds = 3
+        self.session.start_process("swayidle", user + [
+            "swayidle", "-w", "timeout", str(idle_seconds), "echo idle", "resume",
+            "echo resume"], "swayidle.log", env=env)
+
+        def idles():
+            return self.read("swayidle.log").splitlines().count("idle")
+        wait_for(lambda: idles() >= 1, STEP_TIMEOUT, "swayidle's timeout with nothing on "
+                 "the screen")
+
+        velanto = subprocess.Popen(
+            user + [os.path.abspath(self.session.binary)],
+            env=dict(env, QT_QPA_PLATFORM="wayland"),
+            stdout=open(os.path.join(self.session.outdir, "velanto-sway.log"), "w"),
+            stderr=subprocess.STDOUT)
+        PROCESSES.add("velanto on sway", velanto.pid, velanto)
+        wait_for(lambda: (view() or {}).get("focused"), STARTUP_TIMEOUT,
+                 "the clock's window to be shown and focused on sway")
+        keyboard = ["wtype", "-s", "600", "-k", "space", "-s", "300"]
+        as_nobody(keyboard)
+        wait_for(lambda: view()["inhibit_idle"], STEP_TIMEOUT,
+                 "sway to see an idle inhibitor on the clock's window after the space bar")
+        before = idles()
+        held_for = 3 * idle_seconds + 1
+        watch(held_for, lambda: idles() > before and "swayidle's timeout fired",
+              "while the clock runs on sway")
+        log(f"    sway: inhibit_idle true, no idle event for {held_for} s with a "
+            f"{idle_seconds} s timeout")
+        as_nobody(keyboard)
+        wait_for(lambda: not view()["inhibit_idle"], STEP_TIMEOUT,
+                 "the inhibitor to go after the space bar stops the clock")
+        stopped = time.monotonic()
+        wait_for(lambda: idles() > before, STEP_TIMEOUT, "swayidle's timeout after the stop")
+        log(f"    idle {time.monotonic() - stopped:.1f} s after the stop")
+        as_nobody(["swaymsg", "[app_id=org.velanto.Velanto]", "kill"])
+        try:
+            status = velanto.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("velanto still runs after sway closed its window") from None
+        output = self.read("velanto-sway.log")
+        if status != 0 or output:
+            raise Failure(f"velanto ended with status {status} on sway:\n{output}")
+        self.session.stop_process(bus)
 
 
 def checks(session):

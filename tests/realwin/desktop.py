@@ -225,10 +225,10 @@ def _on_alarm(_signum, _frame):
 
 def private_bus_config(directory, bus_type, socket):
     """Writes the configuration of a test's own bus (`bus_type` "session" or "system"),
-    listening on the Unix socket path `socket`, and returns its path. The bus starts services only from DIRECTORY/dbus-1/<bus_type>-services,
-    which the test fills itself: nothing installed on the machine (a desktop portal, a
-    screen saver) is started behind its back. Anyone may own or call anything, as on a
-    session bus."""
+    listening on the Unix socket path `socket`, and returns its path. The bus starts
+    services only from DIRECTORY/dbus-1/<bus_type>-services, which the test fills itself:
+    nothing installed on the machine (a desktop portal, a screen saver) is started behind
+    its back. Any user may connect, and own or call anything."""
     services = os.path.join(directory, "dbus-1", f"{bus_type}-services")
     os.makedirs(services, exist_ok=True)
     path = os.path.join(directory, f"{bus_type}-bus.conf")
