@@ -2,11 +2,10 @@
 #include "dbusinhibitor.h"
 
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 
 DBusInhibitor::DBusInhibitor(const QDBusConnection &bus, const QString &service,
                              const QString &reason, QObject *parent)
-    : QObject(parent), m_bus(bus), m_service(service), m_reason(reason),
+    : QObject(parent), m_bus(bus), m_reason(reason),
       m_watcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
     connect(

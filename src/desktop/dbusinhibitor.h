@@ -53,7 +53,6 @@ private:
     void releaseHeld();
 
     QDBusConnection m_bus;
-    QString m_service;
     QString m_reason;
     QDBusServiceWatcher m_watcher;
     // The service name's owner as the bus last told, once it has told.

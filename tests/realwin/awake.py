@@ -302,6 +302,11 @@ class Rows:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
+        if "LSAN_OPTIONS" in env:
+            # Mesa's EGL, which Qt's Wayland client starts, unloads its driver at exit: only
+            # a full unwind names the Mesa frames its suppression needs (as in wayland.py).
+            env["LSAN_OPTIONS"] = ("fast_unwind_on_malloc=0:print_suppressions=0:"
+                                   + env["LSAN_OPTIONS"])
         self.session.start_process("sway", user + ["sway", "-c", config], "sway.log", env=dict(
             env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman"))
 
