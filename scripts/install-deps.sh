@@ -10,6 +10,12 @@ missing=""
 # The X library the window manager's frame is read with, and the window manager the
 # real-window test runs under as well.
 PACKAGES="$PACKAGES pkg-config libxcb1-dev openbox"
+# The X server's own screen saver held off through MIT-SCREEN-SAVER, and the real services
+# the screen-awake tests ask: xset, xscreensaver, gnome-session.
+PACKAGES="$PACKAGES libxcb-screensaver0-dev x11-xserver-utils xscreensaver gnome-session-bin"
+# The Wayland idle inhibitor: Qt's platform native interface (a private header) and the
+# Wayland client library's headers; the sway row of the screen-awake tests.
+PACKAGES="$PACKAGES qt6-base-private-dev libwayland-dev sway swayidle wtype"
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

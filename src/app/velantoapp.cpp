@@ -3,9 +3,9 @@
 
 #include "app/informazioni.h"
 #include "app/orologio.h"
+#include "desktop/screenawake.h"
 #include "keyboard/scorciatoie.h"
 #include "platform/qt/formwindow.h"
-#include "platform/qt/screenawake.h"
 #include "settings/impostazioni.h"
 
 namespace {
@@ -45,6 +45,8 @@ void VelantoApp::start()
         connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
     }
     m_orologio.show();
+    if (m_screenAwake)
+        m_screenAwake->setWindow(m_orologio.get().windowHandle());
     m_orologio.get().startTimer();
 }
 

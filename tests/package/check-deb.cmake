@@ -50,6 +50,13 @@ foreach(package libc6 libqt6core6 libqt6gui6 libqt6widgets6
         fault("Depends lacks ${package}: ${depends}")
     endif()
 endforeach()
+# On X11 nothing of Wayland is needed: the Wayland idle inhibitor finds the client library
+# at run time, in a process that Qt's Wayland plugin has loaded it into.
+foreach(package IN LISTS depends_names)
+    if(package MATCHES "wayland")
+        fault("Depends names the Wayland package ${package}: ${depends}")
+    endif()
+endforeach()
 if(NOT recommends STREQUAL "qt6-wayland")
     fault("Recommends is '${recommends}', not qt6-wayland")
 endif()

@@ -223,6 +223,37 @@ def _on_alarm(_signum, _frame):
 
 # --- the session: X server, buses, keyboard layout, the program -------------------------
 
+def private_bus_config(directory, bus_type, socket):
+    """Writes the configuration of a test's own bus (`bus_type` "session" or "system"),
+    listening on the Unix socket path `socket`, and returns its path. The bus starts
+    services only from DIRECTORY/dbus-1/<bus_type>-services, which the test fills itself:
+    nothing installed on the machine (a desktop portal, a screen saver) is started behind
+    its back. Any user may connect, and own or call anything."""
+    services = os.path.join(directory, "dbus-1", f"{bus_type}-services")
+    os.makedirs(services, exist_ok=True)
+    path = os.path.join(directory, f"{bus_type}-bus.conf")
+    with open(path, "w") as f:
+        f.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>{bus_type}</type>
+  <listen>unix:path={socket}</listen>
+  <keep_umask/>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+    <allow user="*"/>
+  </policy>
+  <limit name="service_start_timeout">120000</limit>
+  <limit name="auth_timeout">240000</limit>
+</busconfig>
+""")
+    return path
+
+
 class Session:
     def __init__(self, binary, outdir):
         self.binary = binary
@@ -274,10 +305,10 @@ class Session:
 
     def start_buses(self):
         bus = os.path.join(self.tmp, "bus")
+        config = private_bus_config(self.tmp, "session", bus)
         read_end, write_end = os.pipe()
         subprocess.run(
-            ["dbus-daemon", "--session", f"--address=unix:path={bus}", "--fork",
-             f"--print-pid={write_end}"],
+            ["dbus-daemon", f"--config-file={config}", "--fork", f"--print-pid={write_end}"],
             pass_fds=(write_end,), env=self.env, check=True, timeout=STEP_TIMEOUT,
             stdout=subprocess.DEVNULL)
         os.close(write_end)

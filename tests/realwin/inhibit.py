@@ -8,9 +8,13 @@ stand-in's log shows which calls reached the bus and in what order:
 
 - the screen saver alone: every start inhibits, every stop (button, Ctrl+P), a new game
   and the close box release the very cookie granted, and nothing is left inhibited;
-- the portal beside the screen saver: the portal is the one used, with the idle flag,
-  also when the bus only starts it on the first call; a portal that refuses the call
-  leaves the work to the screen saver;
+- the session manager (idle flag), the screen saver and the portal side by side: both of
+  the first hold and release, the portal is left alone outside a sandbox; inside one
+  (Snap's variable set) the portal is used too, also when the bus only starts it on the
+  first call, and a request it refused is made again at the next start;
+- a screen saver started after the clock, restarted while it runs, started while it
+  stands still: each new owner is asked while the clock runs, and a release goes only to
+  the owner that granted it;
 - a screen saver that answers late: a stop before the answer still releases once the
   cookie comes, and start / stop / start before it ends inhibited exactly once;
 - a screen saver that never answers: the faces keep changing, keys and the close box work;
@@ -33,6 +37,9 @@ from desktop import (BLACK_TO_MOVE, NEW_RAPID, RUNNING, STARTUP_TIMEOUT,
 
 PORTAL = "org.freedesktop.portal.Desktop"
 SCREENSAVER = "org.freedesktop.ScreenSaver"
+SESSION = "org.gnome.SessionManager"
+# Snap's variable: the program takes itself to be sandboxed and uses the portal too.
+SANDBOX = {"SNAP": "/snap/velanto/x1"}
 STANDIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "inhibitstandin.py")
 REASON = "'Partita in corso'"
 # A call that blocked the program would hold a face still for the bus's 25 s timeout.
@@ -64,10 +71,10 @@ class StandIn:
                                  f"org.freedesktop.DBus.{method}", *args])
 
     def make_activatable(self, argv, services):
-        # The session bus looks for services in $XDG_RUNTIME_DIR/dbus-1/services too.
-        directory = os.path.join(self.session.env["XDG_RUNTIME_DIR"], "dbus-1", "services")
-        os.makedirs(directory, exist_ok=True)
-        self.name = {"portal": PORTAL, "screensaver": SCREENSAVER}[services[0]]
+        # The test's session bus looks for services in this one directory only.
+        directory = os.path.join(self.session.tmp, "dbus-1", "session-services")
+        self.name = {"portal": PORTAL, "screensaver": SCREENSAVER,
+                     "session": SESSION}[services[0]]
         self.service_file = os.path.join(directory, self.name + ".service")
         bus = "DBUS_SESSION_BUS_ADDRESS=" + self.session.env["DBUS_SESSION_BUS_ADDRESS"]
         with open(self.service_file, "w") as f:
@@ -91,6 +98,14 @@ class StandIn:
             elif words[0] in ("grant", "refuse"):
                 found.append(tuple(words))
         return found
+
+    def events_of(self, service):
+        return [e for e in self.events() if service in e[:2]]
+
+    def wait_events_of(self, service, count, what):
+        return wait_for(lambda: len(self.events_of(service)) >= count
+                        and self.events_of(service), STEP_TIMEOUT,
+                        f"{what} (the stand-in has logged {self.events()})")
 
     def wait_events(self, count, what):
         return wait_for(lambda: len(self.events()) >= count and self.events(), STEP_TIMEOUT,
@@ -183,28 +198,35 @@ class Runs:
             raise Failure(f"the calls came from more than one connection: {senders}")
         standin.stop()
 
-    def portal_preferred(self):
-        standin = StandIn(self.session, "portal", ["portal", "screensaver"])
-        s = self.start_velanto("portal")
-        inhibit = ("portal", "Inhibit", "''", "8", REASON)
+    def every_holder(self):
+        standin = StandIn(self.session, "every", ["portal", "screensaver", "session"])
+        s = self.start_velanto("every")
         for what, key, status in (("the space bar starts", "space", RUNNING),
                                   ("the space bar stops", "space", STOPPED),
                                   ("Ctrl+P starts", "ctrl+p", RUNNING)):
             s.key(key)
             s.expect(what, status=status)
-        events = standin.wait_events(5, "two inhibitions and a release through the portal")
-        first, second = events[1][2], events[4][2]
+        standin.wait_events(10, "two inhibitions and a release from each")
         self.close_and_expect_silent_exit()
-        wanted = [inhibit, ("grant", "portal", first), ("portal", "Close", first),
-                  inhibit, ("grant", "portal", second), ("portal", "Close", second)]
-        expect_sequence(standin.wait_events(len(wanted), "the close box closes the request"),
-                        wanted, "the portal, and only the portal, is used")
+        session = ("session", "Inhibit", "'org.velanto.Velanto'", "0", REASON, "8")
+        screensaver = ("screensaver", "Inhibit", "'Velanto'", REASON)
+        standin.wait_events(12, "the close box releases both")
+        expect_sequence(standin.events_of("session"), [
+            session, ("grant", "session", "1000"), ("session", "Uninhibit", "1000"),
+            session, ("grant", "session", "1001"), ("session", "Uninhibit", "1001")],
+            "the session manager")
+        expect_sequence(standin.events_of("screensaver"), [
+            screensaver, ("grant", "screensaver", "4242"),
+            ("screensaver", "UnInhibit", "4242"),
+            screensaver, ("grant", "screensaver", "4243"),
+            ("screensaver", "UnInhibit", "4243")], "the screen saver")
+        expect_sequence(standin.events_of("portal"), [], "the portal outside a sandbox")
         standin.stop()
 
-    def portal_activated(self):
+    def sandboxed_portal(self):
         screensaver = StandIn(self.session, "running-screensaver", ["screensaver"])
         portal = StandIn(self.session, "activated-portal", ["portal"], activated=True)
-        s = self.start_velanto("activated")
+        s = self.start_velanto("sandboxed", SANDBOX)
         s.key("space")
         s.expect("the space bar starts", status=RUNNING)
         events = portal.wait_events(2, "the bus to start the portal for its Inhibit call")
@@ -214,35 +236,67 @@ class Runs:
         wanted = [("portal", "Inhibit", "''", "8", REASON), ("grant", "portal", handle),
                   ("portal", "Close", handle)]
         expect_sequence(portal.wait_events(3, "the release"), wanted,
-                        "a portal the bus can start")
+                        "a portal the bus can start, in a sandbox")
         self.close_and_expect_silent_exit()
-        expect_sequence(screensaver.events(), [], "the running screen saver beside it")
+        expect_sequence(screensaver.events(), [
+            ("screensaver", "Inhibit", "'Velanto'", REASON),
+            ("grant", "screensaver", "4242"), ("screensaver", "UnInhibit", "4242")],
+            "the running screen saver beside it")
         portal.stop()
         screensaver.stop()
 
-    def portal_refuses(self):
+    def refused_again(self):
         standin = StandIn(self.session, "refusing", ["portal", "screensaver"], answer="refuse")
-        s = self.start_velanto("refusing")
-        inhibit = ("screensaver", "Inhibit", "'Velanto'", REASON)
-        s.key("space")
-        s.expect("the space bar starts", status=RUNNING)
-        wanted = [("portal", "Inhibit", "''", "8", REASON), ("refuse", "portal"), inhibit,
-                  ("grant", "screensaver", "4242")]
-        expect_sequence(standin.wait_events(4, "the screen saver after the portal refused"),
-                        wanted, "a portal that refuses")
-        for what, status, calls in (
-                ("stops", STOPPED, [("screensaver", "UnInhibit", "4242")]),
-                ("starts", RUNNING, [inhibit, ("grant", "screensaver", "4243")])):
+        s = self.start_velanto("refusing", SANDBOX)
+        refused = [("portal", "Inhibit", "''", "8", REASON), ("refuse", "portal")]
+        wanted = []
+        for what, status in (("starts", RUNNING), ("stops", STOPPED), ("starts", RUNNING)):
             s.key("space")
             s.expect(f"the space bar {what}", status=status)
-            wanted += calls
-            expect_sequence(standin.wait_events(len(wanted), f"the space bar {what}"), wanted,
-                            "the screen saver, once the portal refused")
+            if status == RUNNING:
+                wanted += refused
+                expect_sequence(standin.wait_events_of("portal", len(wanted),
+                                                       f"the space bar {what}"),
+                                wanted, "a refused request, asked again at the next start")
         self.close_and_expect_silent_exit()
-        wanted.append(("screensaver", "UnInhibit", "4243"))
-        expect_sequence(standin.wait_events(len(wanted), "the close box releases"), wanted,
-                        "the close box after the portal refused")
+        inhibit = ("screensaver", "Inhibit", "'Velanto'", REASON)
+        expect_sequence(standin.wait_events_of("screensaver", 6, "the screen saver"), [
+            inhibit, ("grant", "screensaver", "4242"), ("screensaver", "UnInhibit", "4242"),
+            inhibit, ("grant", "screensaver", "4243"), ("screensaver", "UnInhibit", "4243")],
+            "the screen saver beside a portal that refuses")
         standin.stop()
+
+    def owners_change(self):
+        s = self.start_velanto("owners")
+        s.key("space")
+        s.expect("the space bar starts with no screen saver", status=RUNNING)
+        inhibit = ("screensaver", "Inhibit", "'Velanto'", REASON)
+        granted = [inhibit, ("grant", "screensaver", "4242")]
+        first = StandIn(self.session, "first-owner", ["screensaver"])
+        expect_sequence(first.wait_events(2, "the screen saver started after the clock"),
+                        granted, "a screen saver started after the clock")
+        first.stop()
+        second = StandIn(self.session, "second-owner", ["screensaver"])
+        expect_sequence(second.wait_events(2, "the screen saver started again"), granted,
+                        "a screen saver restarted while the clock runs")
+        s.key("space")
+        s.expect("the space bar stops", status=STOPPED)
+        expect_sequence(second.wait_events(3, "the release"),
+                        granted + [("screensaver", "UnInhibit", "4242")],
+                        "the release goes to the owner that granted it, once")
+        second.stop()
+        third = StandIn(self.session, "third-owner", ["screensaver"])
+        s.key("space")
+        s.expect("the space bar starts again", status=RUNNING)
+        # Nothing went to an owner that came while the clock stood still.
+        expect_sequence(third.wait_events(2, "the next start"), granted,
+                        "a screen saver started while the clock stood still")
+        self.close_and_expect_silent_exit()
+        expect_sequence(third.wait_events(3, "the close box releases"),
+                        granted + [("screensaver", "UnInhibit", "4242")],
+                        "the close box")
+        expect_sequence(first.events(), granted, "the first owner, gone")
+        third.stop()
 
     def late_answers(self):
         standin = StandIn(self.session, "late", ["screensaver"], answer="held")
@@ -358,9 +412,12 @@ def checks(session):
     runs = Runs(session)
     step("the screen saver: start, stop, start, new game, start, close box",
          runs.screensaver_sequence)
-    step("portal and screen saver: the portal is used", runs.portal_preferred)
-    step("a portal the bus starts on demand is used", runs.portal_activated)
-    step("a portal that refuses: the screen saver instead", runs.portal_refuses)
+    step("session manager, screen saver and portal: all but the portal hold",
+         runs.every_holder)
+    step("in a sandbox, a portal the bus starts on demand holds too", runs.sandboxed_portal)
+    step("a refused request is asked again at the next start", runs.refused_again)
+    step("a screen saver started after the clock, restarted, started while stopped",
+         runs.owners_change)
     step("late answers: a stop before the cookie, start/stop/start", runs.late_answers)
     step("a screen saver that never answers costs no tick", runs.never_answers)
     step("a bus without the services", runs.no_services)

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in for the desktop services that keep the screen awake, on the session bus.
 
-    inhibitstandin.py LOG {portal,screensaver}... [--answer {now,held,never,refuse}]
+    inhibitstandin.py LOG {portal,screensaver,session}... [--answer {now,held,never,refuse}]
 
-It owns org.freedesktop.portal.Desktop (the Inhibit interface and its request objects)
-and/or org.freedesktop.ScreenSaver (Inhibit / UnInhibit), and writes one line to LOG for
-every call it receives and every answer it gives, in order, the fields between tabs:
+It owns org.freedesktop.portal.Desktop (the Inhibit interface and its request objects),
+org.freedesktop.ScreenSaver (Inhibit / UnInhibit) and/or org.gnome.SessionManager
+(Inhibit / Uninhibit), and writes one line to LOG for every call it receives and every
+answer it gives, in order, the fields between tabs:
 
     call portal Inhibit <sender> <window> <flags> <reason>
     grant portal <handle>
@@ -14,6 +15,9 @@ every call it receives and every answer it gives, in order, the fields between t
     call screensaver Inhibit <sender> <application> <reason>
     grant screensaver <cookie>
     call screensaver UnInhibit <sender> <cookie>
+    call session Inhibit <sender> <application> <window> <reason> <flags>
+    grant session <cookie>
+    call session Uninhibit <sender> <cookie>
 
 With --answer held an Inhibit is answered only when the test calls Answer() on
 org.velanto.StandIn at /org/velanto/StandIn; with --answer never it is never answered;
@@ -32,6 +36,7 @@ from gi.repository import GLib
 
 PORTAL = "org.freedesktop.portal.Desktop"
 SCREENSAVER = "org.freedesktop.ScreenSaver"
+SESSION = "org.gnome.SessionManager"
 CONTROL = "org.velanto.StandIn"
 
 
@@ -131,6 +136,32 @@ class ScreenSaver(dbus.service.Object):
         self.log.write("call", "screensaver", "UnInhibit", sender, int(cookie))
 
 
+class SessionManager(dbus.service.Object):
+    def __init__(self, bus, log, answers):
+        super().__init__(bus, "/org/gnome/SessionManager")
+        self.log = log
+        self.answers = answers
+        self.cookies = itertools.count(1000)
+
+    @dbus.service.method(SESSION, in_signature="susu", out_signature="u",
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def Inhibit(self, application, window, reason, flags, sender=None, reply=None,
+                error=None):
+        self.log.write("call", "session", "Inhibit", sender, repr(str(application)),
+                       int(window), repr(str(reason)), int(flags))
+        cookie = next(self.cookies)
+
+        def grant():
+            self.log.write("grant", "session", cookie)
+            reply(dbus.UInt32(cookie))
+        self.answers.give(grant)
+
+    @dbus.service.method(SESSION, in_signature="u", out_signature="",
+                         sender_keyword="sender")
+    def Uninhibit(self, cookie, sender=None):
+        self.log.write("call", "session", "Uninhibit", sender, int(cookie))
+
+
 class Control(dbus.service.Object):
     def __init__(self, bus, answers):
         super().__init__(bus, "/org/velanto/StandIn")
@@ -144,7 +175,7 @@ class Control(dbus.service.Object):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("log")
-    parser.add_argument("services", nargs="+", choices=("portal", "screensaver"))
+    parser.add_argument("services", nargs="+", choices=("portal", "screensaver", "session"))
     parser.add_argument("--answer", choices=("now", "held", "never", "refuse"), default="now")
     args = parser.parse_args()
 
@@ -162,6 +193,9 @@ def main():
     if "screensaver" in args.services:
         keep.append(ScreenSaver(bus, log, answers))
         names.append(dbus.service.BusName(SCREENSAVER, bus, do_not_queue=True))
+    if "session" in args.services:
+        keep.append(SessionManager(bus, log, answers))
+        names.append(dbus.service.BusName(SESSION, bus, do_not_queue=True))
     log.write("ready")
     GLib.MainLoop().run()
 

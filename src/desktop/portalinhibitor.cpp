@@ -11,6 +11,11 @@ constexpr uint IdleFlag = 8;
 
 const QString PortalInhibitor::Service = QStringLiteral("org.freedesktop.portal.Desktop");
 
+PortalInhibitor::PortalInhibitor(const QDBusConnection &bus, const QString &reason, QObject *parent)
+    : DBusInhibitor(bus, Service, reason, parent)
+{
+}
+
 QDBusMessage PortalInhibitor::inhibitCall() const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -21,12 +26,12 @@ QDBusMessage PortalInhibitor::inhibitCall() const
     return call;
 }
 
-std::optional<QDBusMessage> PortalInhibitor::releaseCall(const QDBusMessage &reply) const
+std::optional<QDBusMessage> PortalInhibitor::releaseCall(const QString &owner,
+                                                         const QDBusMessage &reply) const
 {
     if (reply.signature() != QLatin1String("o"))
         return std::nullopt;
     const QString request = reply.arguments().constFirst().value<QDBusObjectPath>().path();
-    return QDBusMessage::createMethodCall(Service, request,
-                                          QStringLiteral("org.freedesktop.portal.Request"),
-                                          QStringLiteral("Close"));
+    return QDBusMessage::createMethodCall(
+        owner, request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
 }
