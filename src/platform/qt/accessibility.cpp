@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessibility.h"
+
+#include "platform/qt/labelcontrol.h"
+
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+const char *const RoleMark = "velantoAccessibleRole";
+const char *const HiddenMark = "velantoAccessibleHidden";
+const char *const PressMark = "velantoAccessiblePress";
+const char *const CheckedMark = "velantoAccessibleChecked";
+
+bool marked(const QObject *object)
+{
+    return object->property(RoleMark).isValid() || object->property(HiddenMark).isValid()
+        || object->property(PressMark).isValid() || object->property(CheckedMark).isValid();
+}
+
+bool hiddenFromTree(const QWidget *widget)
+{
+    return widget->property(HiddenMark).toBool();
+}
+
+// The children a screen reader meets: what the toolkit lists, less the hidden ones.
+QList<QWidget *> reachableChildren(const QWidget *widget)
+{
+    QList<QWidget *> children;
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && !qobject_cast<QMenu *>(child) && !hiddenFromTree(child))
+            children.append(child);
+    }
+    return children;
+}
+
+class MarkedWidget : public QAccessibleWidget
+{
+public:
+    explicit MarkedWidget(QWidget *widget) : QAccessibleWidget(widget, defaultRole(widget)) { }
+
+    QAccessible::Role role() const override
+    {
+        const QVariant role = widget()->property(RoleMark);
+        return role.isValid() ? static_cast<QAccessible::Role>(role.toInt())
+                              : QAccessibleWidget::role();
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) {
+            if (auto *label = qobject_cast<QLabel *>(widget()))
+                text = label->text();
+            else if (widget()->isWindow())
+                text = widget()->windowTitle();
+        }
+        return text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const QVariant checked = widget()->property(CheckedMark);
+        if (checked.isValid()) {
+            state.checkable = true;
+            state.checked = checked.toBool();
+        }
+        if (hiddenFromTree(widget()))
+            state.invisible = true;
+        return state;
+    }
+
+    int childCount() const override { return int(reachableChildren(widget()).size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = reachableChildren(widget());
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(reachableChildren(widget()).indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto relations = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled) {
+            if (auto *label = qobject_cast<QLabel *>(widget()); label && label->buddy())
+                relations.append(
+                    {QAccessible::queryAccessibleInterface(label->buddy()), QAccessible::Labelled});
+        }
+        return relations;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (pressable())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && pressable()) {
+            static_cast<LabelControl *>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    static QAccessible::Role defaultRole(const QWidget *widget)
+    {
+        return qobject_cast<const QLabel *>(widget) ? QAccessible::StaticText : QAccessible::Client;
+    }
+
+    bool pressable() const
+    {
+        return widget()->property(PressMark).toBool() && qobject_cast<LabelControl *>(widget());
+    }
+};
+
+QAccessibleInterface *markedWidgetFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && marked(widget))
+        return new MarkedWidget(widget);
+    return nullptr;
+}
+
+// A mark set after the toolkit made its own interface (a widget being built may be asked
+// for it) takes effect when that interface is made again, now through the factory.
+void remark(QWidget *widget, const char *mark, const QVariant &value)
+{
+    widget->setProperty(mark, value);
+    QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(widget);
+    if (existing && !dynamic_cast<MarkedWidget *>(existing))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+// Shows a window's controls to a screen reader with the window: each showing control tells
+// that it shows.
+class ShownControlsReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && QAccessible::isActive()) {
+            const auto window = static_cast<QWidget *>(watched);
+            for (QWidget *control : window->findChildren<QWidget *>()) {
+                if (control->isVisible() && !control->isWindow() && !hiddenFromTree(control)) {
+                    QAccessible::State changed;
+                    changed.invisible = true;
+                    QAccessibleStateChangeEvent visible(control, changed);
+                    QAccessible::updateAccessibility(&visible);
+                    QAccessibleEvent shown(control, QAccessible::ObjectShow);
+                    QAccessible::updateAccessibility(&shown);
+                }
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace Accessibility {
+
+void install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(markedWidgetFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void setRole(QWidget *widget, QAccessible::Role role)
+{
+    remark(widget, RoleMark, int(role));
+}
+
+void hideFromTree(QWidget *widget)
+{
+    remark(widget, HiddenMark, true);
+    // The parent lists its children through the factory's interface, which leaves it out.
+    if (QWidget *parent = widget->parentWidget(); parent && !marked(parent))
+        remark(parent, HiddenMark, false);
+}
+
+void setPressable(QWidget *label)
+{
+    remark(label, PressMark, true);
+}
+
+void setChecked(QWidget *widget, bool checked)
+{
+    const bool was = widget->property(CheckedMark).toBool();
+    remark(widget, CheckedMark, checked);
+    if (was != checked && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(widget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void reportShownControls(QWidget *window)
+{
+    auto *reporter = new ShownControlsReporter(window);
+    window->installEventFilter(reporter);
+}
+
+} // namespace Accessibility
