@@ -7,20 +7,16 @@
 
 #include <utility>
 
-Announcer::Announcer(QWidget *host) : QObject(host)
+Announcer::Announcer(QWidget *host) : QObject(host), m_host(host)
 {
-    for (QLabel *&notification : m_notifications) {
-        notification = new QLabel(host);
-        notification->setObjectName(QStringLiteral("Annuncio"));
-        notification->setGeometry(0, 0, 0, 0);
-        notification->setAttribute(Qt::WA_TransparentForMouseEvents);
-        notification->setFocusPolicy(Qt::NoFocus);
-        notification->hide();
-        Accessibility::setRole(notification, QAccessible::Notification);
-    }
     m_flagHold.setSingleShot(true);
     m_flagHold.setInterval(FlagHoldMilliseconds);
     connect(&m_flagHold, &QTimer::timeout, this, &Announcer::releaseWaiting);
+}
+
+QLabel *Announcer::lastNotification() const
+{
+    return m_notifications.empty() ? nullptr : m_notifications.back();
 }
 
 void Announcer::announce(const QString &message, Kind kind)
@@ -36,14 +32,22 @@ void Announcer::announce(const QString &message, Kind kind)
 
 void Announcer::present(const QString &message)
 {
-    // A notification is spoken when it shows. The others are hidden, so the tree holds one
-    // message at a time, and each keeps its text for a reader still asking for it.
-    for (QLabel *other : m_notifications)
-        other->hide();
-    QLabel *notification = m_notifications[m_next];
-    m_next = (m_next + 1) % m_notifications.size();
+    // A notification is spoken when it shows; the one before is hidden, so the tree holds
+    // one message at a time.
+    if (QLabel *previous = lastNotification())
+        previous->hide();
+    auto *notification = new QLabel(m_host);
+    notification->setObjectName(QStringLiteral("Annuncio"));
+    notification->setGeometry(0, 0, 0, 0);
+    notification->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Accessibility::setRole(notification, QAccessible::Notification);
     notification->setAccessibleName(message);
     notification->show();
+    m_notifications.push_back(notification);
+    if (m_notifications.size() > Kept) {
+        m_notifications.front()->deleteLater();
+        m_notifications.pop_front();
+    }
 }
 
 void Announcer::releaseWaiting()

@@ -5,16 +5,17 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <array>
+#include <deque>
 
 class QLabel;
 class QWidget;
 
 // The one object through which the player hears what the clock says. A message is shown
 // as a notification, the role a screen reader speaks when it appears, whichever of the
-// program's windows is active and without taking the focus. Each message has a
-// notification of its own, so a reader that asks for the text a moment later still finds
-// it; a fallen flag is spoken whole before the next message, which waits for it.
+// program's windows is active and without taking the focus. Each message is a new
+// notification: a reader that asks for its text a moment later, or that keeps the texts it
+// has read, still finds the message it was told of. A fallen flag is spoken whole before
+// the next message, which waits for it.
 class Announcer : public QObject
 {
     Q_OBJECT
@@ -28,15 +29,19 @@ public:
     // The notifications live in `host`, zero-sized, and draw nothing.
     explicit Announcer(QWidget *host);
 
+    // The notification that holds the last message, if any.
+    QLabel *lastNotification() const;
+
     void announce(const QString &message, Kind kind = Kind::Ordinary);
 
 private:
     void present(const QString &message);
     void releaseWaiting();
 
-    // A handful in turn: the reader has long read one before it is used again.
-    std::array<QLabel *, 4> m_notifications {};
-    std::size_t m_next = 0;
+    QWidget *m_host;
+    // The last few: a reader has long read a message before its notification goes.
+    static constexpr std::size_t Kept = 4;
+    std::deque<QLabel *> m_notifications;
     QTimer m_flagHold;
     QStringList m_waiting;
 };
