@@ -10,6 +10,9 @@ missing=""
 # The X library the window manager's frame is read with, and the window manager the
 # real-window test runs under as well.
 PACKAGES="$PACKAGES pkg-config libxcb1-dev openbox"
+# The screen reader the accessibility test runs the program with, its speech, and the
+# locale data its Italian is built from.
+PACKAGES="$PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales"
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

@@ -179,6 +179,40 @@ protected:
     }
 };
 
+// What a window does while it is hidden (a dialog loaded hidden fills its fields, a dialog
+// disposed of lets go of its controls) is no news for a screen reader: a reader swamped
+// by such events drops some of its own choosing, the announcement of a flag among them.
+// Only the comings and goings of objects pass; the window tells its controls when shown.
+bool newsForReader(QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+    case QAccessible::ObjectDestroyed:
+        return true;
+    default:
+        break;
+    }
+    const auto *widget = qobject_cast<QWidget *>(event->object());
+    return !widget || widget->window()->isVisible();
+}
+
+QAccessible::UpdateHandler toolkitHandler = nullptr;
+
+void filterUpdates(QAccessibleEvent *event)
+{
+    if (!newsForReader(event))
+        return;
+    // The toolkit's own handling, which this one stands in front of.
+    if (toolkitHandler) {
+        toolkitHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(filterUpdates);
+}
+
 } // namespace
 
 namespace Accessibility {
@@ -187,6 +221,7 @@ void install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(markedWidgetFactory);
+        toolkitHandler = QAccessible::installUpdateHandler(filterUpdates);
         return true;
     }();
     (void)installed;
