@@ -147,7 +147,6 @@ void Scorciatoie::describeControls()
 {
     Accessibility::install();
     Accessibility::setRole(this, QAccessible::Dialog);
-    Accessibility::reportShownControls(this);
     // The selectors are a choice of two, the keys buttons that take the chosen colour.
     for (int i = 0; i < SelectorCount; ++i) {
         Accessibility::setRole(Colore(i), QAccessible::RadioButton);

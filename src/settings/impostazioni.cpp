@@ -199,7 +199,6 @@ void Impostazioni::describeControls()
 {
     Accessibility::install();
     Accessibility::setRole(this, QAccessible::Dialog);
-    Accessibility::reportShownControls(this);
     // Each field is named by its row and what it holds, and labelled by its captions.
     for (int i = 0; i < FieldCount; ++i) {
         const FieldName &name = at(FieldNames, i);

@@ -20,9 +20,8 @@ import subprocess
 import sys
 import threading
 
-from desktop import (BLACK_TO_MOVE, NEW_RAPID, PROCESSES, RUNNING, STEP_TIMEOUT, STOPPED,
-                     WHITE_TO_MOVE, Desk, Failure, Steps, face_seconds, log, run_test,
-                     wait_for)
+from desktop import (BLACK_TO_MOVE, NEW_RAPID, PROCESSES, RUNNING, STEP_TIMEOUT, STOPPED, Desk,
+                     Failure, Steps, face_seconds, log, run_test, wait_for)
 
 MAIN = "Velanto 3.0"
 OPTIONS = "Opzioni"
@@ -204,6 +203,13 @@ class Checks(Steps):
                           f"in a shown dialog {unseen}")
 
     def main_window_tree(self):
+        # The dialogs built hidden at start-up are not in the tree until they show: a
+        # reader that met them hidden would keep them so.
+        app = self.s.app()
+        windows = [app.getChildAtIndex(i).name for i in range(app.childCount)]
+        if windows != [MAIN]:
+            raise Failure(f"the application lists the windows {windows}, not the main "
+                          f"window alone")
         self.tree_rows(MAIN)
         self.sweep(MAIN)
 

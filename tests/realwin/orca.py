@@ -4,7 +4,7 @@
 espeak-ng in Italian, under openbox, on the test's own X display and buses.
 
 A blind player starts the clock, ends a move, hears the flag fall and asks for the times
-with F12; Orca's debug log records every utterance it sends to speech-dispatcher, and each
+with F12, and reads the Shortcuts dialog (built hidden at start-up) by flat review; Orca's debug log records every utterance it sends to speech-dispatcher, and each
 step waits until the words it must say are there. speech-dispatcher is started by Orca on
 the test's private runtime directory, with a configuration of the test's own: Italian,
 espeak-ng, and libao's null driver, since the machine may have no sound card.
@@ -14,7 +14,6 @@ espeak-ng, and libao's null driver, since the machine may have no sound card.
 
 import os
 import re
-import subprocess
 import sys
 import time
 
@@ -116,7 +115,7 @@ class Orca:
 
     def check_running(self):
         if self.process.poll() is not None:
-            with open(os.path.join(session.outdir, "orca.log"), errors="replace") as f:
+            with open(os.path.join(self.session.outdir, "orca.log"), errors="replace") as f:
                 raise Failure(f"Orca ended at its start ({self.process.returncode}), another "
                               f"Orca of this user runs or it failed: {f.read()[-2000:]}")
 
@@ -191,6 +190,26 @@ class Checks(Steps):
                  r"tocca al Bianco")
         s.key("space")
 
+    def flat_review(self):
+        """Flat review of the Shortcuts dialog, built hidden at start-up, sees its keys."""
+        s = self.s
+        self.click_menu("?", "Scorciatoie...")
+        s.dialog("Scorciatoie")
+        wait_for(lambda: re.search(r"Changing locusOfFocus from .* to \[[a-z ]+ \| "
+                                   r"(Scorciatoie|OK|Annulla)\]", self.orca.text()),
+                 STEP_TIMEOUT * 2, "Orca to move its point of regard into the dialog")
+        # The keypad's 8, Orca's "read the current line" of flat review (desktop layout).
+        self.say("flat review of the current line", ["KP_8"], r"OK Annulla")
+        found = re.findall(r"FLAT REVIEW: (\d+) on-screen objects found for "
+                           r"\[dialog \| Scorciatoie\]", self.orca.text())
+        log(f"    flat review found {found[-1] if found else 'no'} objects in the dialog")
+        if not found or int(found[-1]) < 60:
+            raise Failure(f"flat review found {found} objects in the Shortcuts dialog, not "
+                          f"its 62 keys and other controls")
+        s.click_centre(s.button(s.shown("Scorciatoie"), "Annulla"))
+        wait_for(lambda: not s.window_shown("Scorciatoie"), STEP_TIMEOUT,
+                 "Annulla to close the Shortcuts dialog")
+
     def close(self):
         self.s.close_box(self.s.main_wid, "the main window")
         self.expect_clean_exit("the close request")
@@ -209,6 +228,7 @@ def checks(session):
     c = Checks(session, desk, orca)
     c.step("start, a move, the times key, a new game", c.blind_game)
     c.step("a zero-minute game's flag and the overrun on request", c.flag)
+    c.step("flat review of a dialog built hidden", c.flat_review)
     c.step("close request", c.close)
 
 

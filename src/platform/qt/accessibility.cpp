@@ -4,7 +4,7 @@
 #include "platform/qt/labelcontrol.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -134,8 +134,43 @@ private:
     }
 };
 
+// The application as a screen reader sees it: its shown windows only. A reader that met a
+// dialog while it was built hidden would keep it as "not visible" once shown, and read
+// nothing of it; meeting it only when it shows, it reads it as it is.
+class ShownWindowsApplication : public QAccessibleApplication
+{
+public:
+    static QList<QAccessibleInterface *> shownWindows()
+    {
+        QList<QAccessibleInterface *> shown;
+        QAccessibleApplication all;
+        for (int i = 0; i < all.childCount(); ++i) {
+            QAccessibleInterface *window = all.child(i);
+            const auto *widget = window ? qobject_cast<QWidget *>(window->object()) : nullptr;
+            if (window && (!widget || widget->isVisible()))
+                shown.append(window);
+        }
+        return shown;
+    }
+
+    int childCount() const override { return int(shownWindows().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const auto shown = shownWindows();
+        return index >= 0 && index < shown.size() ? shown.at(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(shownWindows().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+};
+
 QAccessibleInterface *markedWidgetFactory(const QString &, QObject *object)
 {
+    if (object == qApp)
+        return new ShownWindowsApplication;
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget && marked(widget))
         return new MarkedWidget(widget);
@@ -151,33 +186,6 @@ void remark(QWidget *widget, const char *mark, const QVariant &value)
     if (existing && !dynamic_cast<MarkedWidget *>(existing))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
-
-// Shows a window's controls to a screen reader with the window: each showing control tells
-// that it shows.
-class ShownControlsReporter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && QAccessible::isActive()) {
-            const auto window = static_cast<QWidget *>(watched);
-            for (QWidget *control : window->findChildren<QWidget *>()) {
-                if (control->isVisible() && !control->isWindow() && !hiddenFromTree(control)) {
-                    QAccessible::State changed;
-                    changed.invisible = true;
-                    QAccessibleStateChangeEvent visible(control, changed);
-                    QAccessible::updateAccessibility(&visible);
-                    QAccessibleEvent shown(control, QAccessible::ObjectShow);
-                    QAccessible::updateAccessibility(&shown);
-                }
-            }
-        }
-        return false;
-    }
-};
 
 // What a window does while it is hidden (a dialog loaded hidden fills its fields, a dialog
 // disposed of lets go of its controls) is no news for a screen reader: a reader swamped
@@ -221,6 +229,10 @@ void install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(markedWidgetFactory);
+        // The application's interface may have been made before the factory was there.
+        if (QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+            application && !dynamic_cast<ShownWindowsApplication *>(application))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(application));
         toolkitHandler = QAccessible::installUpdateHandler(filterUpdates);
         return true;
     }();
@@ -255,12 +267,6 @@ void setChecked(QWidget *widget, bool checked)
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }
-}
-
-void reportShownControls(QWidget *window)
-{
-    auto *reporter = new ShownControlsReporter(window);
-    window->installEventFilter(reporter);
 }
 
 } // namespace Accessibility

@@ -13,7 +13,8 @@ class QWidget;
 // - a press action on a label control that acts when clicked (it clicks it),
 // - a checked state for a label that stands for a choice (a colour selector).
 // Everything else keeps the toolkit's interface. A label's buddy is its labelled-by
-// relation, as the toolkit has it.
+// relation, as the toolkit has it. The application lists its shown windows only, and the
+// events of controls in hidden windows stay in the program (see accessibility.cpp).
 namespace Accessibility {
 
 // Installs the factory; once per process, before the first window is built.
@@ -23,10 +24,5 @@ void setRole(QWidget *widget, QAccessible::Role role);
 void hideFromTree(QWidget *widget);
 void setPressable(QWidget *label);
 void setChecked(QWidget *widget, bool checked);
-
-// A window built hidden tells a screen reader, when it is shown, that its controls show
-// with it: the toolkit reports the window alone, and a client that saw the controls hidden
-// would keep them so.
-void reportShownControls(QWidget *window);
 
 } // namespace Accessibility
