@@ -284,6 +284,17 @@ void TestOrologio::flagIsSaidBeforeTheNextMessage()
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
     QCOMPARE(announced(), QStringLiteral("Tempo!"));
     QTRY_COMPARE(announced(), QStringLiteral("Mossa al Nero"));
+
+    // The other flag falls while a message waits: the message is said first, then the flag.
+    window().setStatusText("Tempo!");
+    window().setStatusText("Mossa al Bianco");
+    window().setStatusText("Tempo!");
+    QCOMPARE(announced(), QStringLiteral("Tempo!"));
+    const auto notifications = window().findChildren<QLabel *>(QStringLiteral("Annuncio"));
+    QVERIFY(notifications.size() >= 2);
+    QCOMPARE(notifications.at(notifications.size() - 2)->accessibleName(),
+             QStringLiteral("Mossa al Bianco"));
+    QCOMPARE(notifications.last()->accessibleName(), QStringLiteral("Tempo!"));
 }
 
 void TestOrologio::menuShortcuts()

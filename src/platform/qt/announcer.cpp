@@ -21,10 +21,13 @@ QLabel *Announcer::lastNotification() const
 
 void Announcer::announce(const QString &message, Kind kind)
 {
-    if (m_flagHold.isActive() && kind == Kind::Ordinary) {
+    if (kind == Kind::Ordinary && m_flagHold.isActive()) {
         m_waiting.append(message);
         return;
     }
+    // A second flag (the other player's) keeps the order of what was said before it.
+    if (kind == Kind::Flag)
+        releaseWaiting();
     present(message);
     if (kind == Kind::Flag)
         m_flagHold.start();
