@@ -584,7 +584,13 @@ class Desk:
                 child = node.getChildAtIndex(i)
                 if child is None:
                     continue
-                if role is None or child.getRole() == role:
+                try:
+                    matches = role is None or child.getRole() == role
+                    child.childCount
+                except Exception:  # pyatspi reports it as GLib's error
+                    # Gone while we looked: an announcement the program has let go of.
+                    continue
+                if matches:
                     found.append(child)
                 walk(child)
         walk(root)
