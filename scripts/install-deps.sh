@@ -16,6 +16,9 @@ PACKAGES="$PACKAGES libxcb-screensaver0-dev x11-xserver-utils xscreensaver gnome
 # The Wayland idle inhibitor: Qt's platform native interface (a private header) and the
 # Wayland client library's headers; the sway row of the screen-awake tests.
 PACKAGES="$PACKAGES qt6-base-private-dev libwayland-dev sway swayidle wtype"
+# The screen reader the accessibility test runs the program with, its speech, and the
+# locale data its Italian is built from.
+PACKAGES="$PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales"
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

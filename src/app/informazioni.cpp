@@ -2,6 +2,7 @@
 #include "informazioni.h"
 
 #include "app/velantoapp.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -58,6 +59,8 @@ QFont fittedTextFont(const LabelControl *credits, const LabelControl *history)
 
 Informazioni::Informazioni(VelantoApp &)
 {
+    Accessibility::install();
+    Accessibility::setRole(this, QAccessible::Dialog);
     setObjectName(QStringLiteral("Informazioni"));
     setWindowTitle(QStringLiteral("Informazioni su Velanto 3.0"));
     // The toolkit's ordinary window: sizable, with minimise and maximise buttons. The

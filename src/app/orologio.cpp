@@ -4,6 +4,8 @@
 #include "app/informazioni.h"
 #include "app/startup.h"
 #include "app/velantoapp.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/geometry.h"
@@ -58,6 +60,7 @@ Orologio::Orologio(VelantoApp &app)
     : m_app(app), m_engine(app.clock(), app.settings(), *this, app.signalSlots(), app.locale()),
       m_dispatch(m_CodiciTasti, app.keySides(), app.settings(), m_engine)
 {
+    Accessibility::install();
     setObjectName(QStringLiteral("Orologio"));
     setWindowTitle(QStringLiteral("Velanto 3.0"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -117,8 +120,12 @@ void Orologio::createControls()
         label->setFont(faceFont);
         label->setShrinkToFit(true);
     }
-    Etichetta(0)->setAccessibleDescription(QStringLiteral("Orologio del Bianco"));
-    Etichetta(1)->setAccessibleDescription(QStringLiteral("Orologio del Nero"));
+    // A screen reader names a face by its time in words; the digits it shows are its
+    // description.
+    Etichetta(0)->setAccessibleName(QStringLiteral("Bianco 5 minuti"));
+    Etichetta(1)->setAccessibleName(QStringLiteral("Nero 5 minuti"));
+    for (int face = 0; face < 2; ++face)
+        Etichetta(face)->setAccessibleDescription(Etichetta(face)->caption());
 
     Etichetta(5)->setCaption(QStringLiteral("0"));
     Etichetta(5)->setForeColor(Colors::ButtonFace);
@@ -145,6 +152,8 @@ void Orologio::createControls()
     m_pulsante->setForeColor(Colors::Black);
     m_pulsante->setFont(designFont({"MS Sans Serif", 8.25, 400, false, true}));
     connect(m_pulsante, &LabelControl::clicked, this, [this] { CambiaPausa(); });
+    Accessibility::setRole(m_pulsante, QAccessible::Button);
+    Accessibility::setPressable(m_pulsante);
 
     const QFont sloganFont = designFont({"Bookman Old Style", 24, 600, true});
     Etichetta(2)->setCaption(QStringLiteral("Velanto ?"));
@@ -153,6 +162,13 @@ void Orologio::createControls()
         Etichetta(i)->setForeColor(Colors::Orange);
         Etichetta(i)->setFont(sloganFont);
     }
+
+    // The move number is read with its heading; the slogans, the fixed "0", the slots
+    // and the button's grey frame say nothing a player needs.
+    Etichetta(6)->setBuddy(Etichetta(4));
+    for (int i : {2, 3, 5, 7, OptionsSlotLabel, ShortcutsSlotLabel})
+        Accessibility::hideFromTree(Etichetta(i));
+    m_announcer = new Announcer(client);
 }
 
 void Orologio::createMenus()
@@ -277,6 +293,19 @@ void Orologio::keyPress(std::int16_t code)
     m_dispatch.keyPress(code);
 }
 
+QString Orologio::spokenTimes() const
+{
+    return QStringLiteral("%1, %2, mossa %3, tocca al %4")
+        .arg(Etichetta(0)->accessibleName(), Etichetta(1)->accessibleName(),
+             Etichetta(4)->caption(),
+             m_engine.TurnoBianco ? QStringLiteral("Bianco") : QStringLiteral("Nero"));
+}
+
+void Orologio::announceTimes()
+{
+    m_announcer->announce(spokenTimes());
+}
+
 std::string Orologio::slotCaption(int label) const
 {
     return Etichetta(label)->caption().toStdString();
@@ -315,7 +344,18 @@ void Orologio::dispose()
 
 void Orologio::setFaceText(int face, const std::string &text)
 {
-    Etichetta(face)->setCaption(QString::fromStdString(text));
+    const QString caption = QString::fromStdString(text);
+    Etichetta(face)->setCaption(caption);
+    // Written five times a second: only a new second reaches the screen reader.
+    if (Etichetta(face)->accessibleDescription() != caption)
+        Etichetta(face)->setAccessibleDescription(caption);
+}
+
+void Orologio::setFaceWords(int face, const std::string &words)
+{
+    const QString name = QString::fromStdString(words);
+    if (Etichetta(face)->accessibleName() != name)
+        Etichetta(face)->setAccessibleName(name);
 }
 
 void Orologio::setFaceBackColor(int face, OleColor color)
@@ -353,10 +393,19 @@ void Orologio::setStatusText(const std::string &text)
         return;
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
+    m_announcer->announce(message,
+                          message == QStringLiteral("Tempo!") ? Announcer::Kind::Flag
+                                                              : Announcer::Kind::Ordinary);
 }
 
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == TimesKey
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        announceTimes();
+        event->accept();
+        return;
+    }
     if (const auto code = keyCode(*event)) {
         keyPress(*code);
         event->accept();

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class Announcer;
 class LabelControl;
 class QAction;
 class QStatusBar;
@@ -56,6 +57,12 @@ public:
     // A key press as the KeyPress event delivers it, by its Windows-1252 code.
     void keyPress(std::int16_t code);
 
+    // The times key, F12, outside the key table: the screen reader says both times, the
+    // move number and whose turn it is, as the faces show them. Nothing else changes.
+    static constexpr Qt::Key TimesKey = Qt::Key_F12;
+    void announceTimes();
+    QString spokenTimes() const;
+
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
     LabelControl *Pulsante() const { return m_pulsante; }
     QAction *mnuClockPause() const { return m_mnuClockPause; }
@@ -79,6 +86,7 @@ public:
 
     // ClockDisplay
     void setFaceText(int face, const std::string &text) override;
+    void setFaceWords(int face, const std::string &words) override;
     void setFaceBackColor(int face, OleColor color) override;
     void setFaceForeColor(int face, OleColor color) override;
     void setMoveNumberText(const std::string &text) override;
@@ -107,4 +115,5 @@ private:
     class QLabel *m_statusText = nullptr;
     QAction *m_mnuClockPause = nullptr;
     QTimer *m_timer = nullptr;
+    Announcer *m_announcer = nullptr;
 };

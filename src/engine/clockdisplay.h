@@ -6,13 +6,16 @@
 #include <string>
 
 // The display items of the main window that the engine writes and never reads back:
-// the faces' texts and colours, the move number, the run/stop captions and the status.
+// the faces' texts (also in words) and colours, the move number, the run/stop captions and the
+// status.
 class ClockDisplay
 {
 public:
     virtual ~ClockDisplay() = default;
 
     virtual void setFaceText(int face, const std::string &text) = 0;
+    // The same time in words, for a screen reader ("Bianco 4 minuti e 32 secondi").
+    virtual void setFaceWords(int face, const std::string &words) = 0;
     virtual void setFaceBackColor(int face, OleColor color) = 0;
     virtual void setFaceForeColor(int face, OleColor color) = 0;
     virtual void setMoveNumberText(const std::string &text) = 0;

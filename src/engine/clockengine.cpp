@@ -2,6 +2,7 @@
 #include "clockengine.h"
 
 #include "engine/clockdisplay.h"
+#include "engine/spokentime.h"
 #include "engine/timecontrol.h"
 #include "platform/signalslots.h"
 #include "platform/steadyclock.h"
@@ -37,6 +38,8 @@ TimeValue ClockEngine::currentTime() const
 void ClockEngine::showFace(int face, TimeValue value)
 {
     m_display.setFaceText(face, timeText(value, m_locale));
+    m_display.setFaceWords(
+        face, spokenFace(face, value, m_timeOutMarked[static_cast<std::size_t>(face)]));
 }
 
 void ClockEngine::showSettledFace(int face, TimeValue value)
@@ -206,6 +209,7 @@ void ClockEngine::AggiornaOrologio()
     if (roundedAbsoluteSeconds(live) == 0 || (live < 0 && !marked)) {
         marked = true;
         m_display.setFaceForeColor(running, Colors::Red);
+        m_display.setFaceWords(running, spokenFace(running, live, true));
         m_display.setStatusText("Tempo!");
     }
 

@@ -4,6 +4,7 @@
 #include "app/orologio.h"
 #include "app/velantoapp.h"
 #include "keyboard/keysides.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -86,6 +87,19 @@ const char *const KeyCaptions[ShortcutsForm::KeyCount] = {
 
 constexpr int PausaKey = 57;
 
+// What a screen reader calls each key, where the caption alone would not say it.
+// clang-format off
+const char *const KeyNames[ShortcutsForm::KeyCount] = {
+    "Barra rovesciata", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Apostrofo", "ì",
+    "Backspace",                                                                    // 0-13
+    "Tab", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "è", "Più", "Invio",   // 14-27
+    "A", "S", "D", "F", "G", "H", "J", "K", "L", "ò", "à", "ù",                     // 28-39
+    "Minore", "Z", "X", "C", "V", "B", "N", "M", "Virgola", "Punto", "Meno",        // 40-50
+    "Bloc Maiusc", "Maiusc", "Maiusc destro", "Ctrl", "Windows", "Alt",
+    "Barra spaziatrice", "Alt Gr", "Windows destro", "Menu", "Ctrl destro",         // 51-61
+};
+// clang-format on
+
 constexpr int EnterKey = 27;
 
 const char *const StatusText = "È stata modificata l'assegnazione dei colori ai tasti";
@@ -126,6 +140,42 @@ Scorciatoie::Scorciatoie(VelantoApp &app) : m_app(app)
     // Only the two buttons take the focus, OK first.
     setTabOrder(Pulsante(0), Pulsante(1));
     Pulsante(0)->setFocus();
+    describeControls();
+}
+
+void Scorciatoie::describeControls()
+{
+    Accessibility::install();
+    Accessibility::setRole(this, QAccessible::Dialog);
+    // The selectors are a choice of two, the keys buttons that take the chosen colour.
+    for (int i = 0; i < SelectorCount; ++i) {
+        Accessibility::setRole(Colore(i), QAccessible::RadioButton);
+        Accessibility::setPressable(Colore(i));
+        Accessibility::setChecked(Colore(i),
+                                  Colore(i)->borderStyle() == LabelControl::Border::Single);
+    }
+    for (int i = 0; i < KeyCount; ++i) {
+        Accessibility::setRole(Tasto(i), QAccessible::Button);
+        Accessibility::setPressable(Tasto(i));
+        nameKey(i);
+    }
+}
+
+void Scorciatoie::nameKey(int index)
+{
+    // The side is the player the key's colour stands for, as the selectors name them.
+    QString side = QStringLiteral("nessun colore");
+    if (index == PausaKey)
+        side = QStringLiteral("pausa");
+    else if (Tasto(index)->backColor() == Colors::Yellow)
+        side = Colore(0)->caption();
+    else if (Tasto(index)->backColor() == Colors::Red)
+        side = Colore(1)->caption();
+    if (side.isUpper())
+        side = side.left(1) + side.mid(1).toLower();
+    const QString name = QStringLiteral("%1, %2").arg(QString::fromUtf8(KeyNames[index]), side);
+    if (Tasto(index)->accessibleName() != name)
+        Tasto(index)->setAccessibleName(name);
 }
 
 void Scorciatoie::createControls()
@@ -210,6 +260,8 @@ void Scorciatoie::ColoreClick(int index)
         return;
     Colore(index)->setBorderStyle(LabelControl::Border::Single);
     Colore(1 - index)->setBorderStyle(LabelControl::Border::None);
+    Accessibility::setChecked(Colore(index), true);
+    Accessibility::setChecked(Colore(1 - index), false);
 }
 
 void Scorciatoie::TastoClick(int index)
@@ -221,6 +273,7 @@ void Scorciatoie::TastoClick(int index)
         Tasto(index)->setBackColor(Colors::Yellow);
     if (Colore(1)->borderStyle() == LabelControl::Border::Single)
         Tasto(index)->setBackColor(Colors::Red);
+    nameKey(index);
 }
 
 void Scorciatoie::PulsanteClick(int index)
@@ -241,6 +294,7 @@ OleColor Scorciatoie::keyBackColor(int index) const
 void Scorciatoie::setKeyBackColor(int index, OleColor color)
 {
     Tasto(index)->setBackColor(color);
+    nameKey(index);
 }
 
 std::string Scorciatoie::selectorCaption(int index) const
@@ -251,6 +305,8 @@ std::string Scorciatoie::selectorCaption(int index) const
 void Scorciatoie::setSelectorCaption(int index, const std::string &caption)
 {
     Colore(index)->setCaption(QString::fromStdString(caption));
+    for (int key = 0; key < KeyCount; ++key)
+        nameKey(key);
 }
 
 QSize Scorciatoie::sizeHint() const

@@ -44,6 +44,9 @@ public:
 private:
     void createControls();
     void createKeys();
+    void describeControls();
+    // A key's accessible name: what it is and the side its colour gives it, "A, Bianco".
+    void nameKey(int index);
 
     VelantoApp &m_app;
     std::array<LabelControl *, 2> m_labels {};

@@ -3,6 +3,7 @@
 
 #include "app/orologio.h"
 #include "app/velantoapp.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -121,6 +122,11 @@ const FieldName FieldNames[OptionsForm::FieldCount] = {
     {"Delay", "secondi a mossa", nullptr},
 };
 
+// The field each caption tells of: a row's heading and the unit after a field name it.
+const int CaptionField[Impostazioni::LabelCount] = {
+    0, 0, 1, 2, 3, 4, 4, 5, 6, 7, 8, 8, 9, 10, 11, 11, 12, 13, 13, 14, 14,
+};
+
 template<class Array>
 auto at(const Array &array, int index)
 {
@@ -186,6 +192,26 @@ Impostazioni::Impostazioni(VelantoApp &app) : m_app(app)
     fitFont();
     setFixedClientSize(this, ClientWidth, ClientHeight);
     createTabOrder();
+    describeControls();
+}
+
+void Impostazioni::describeControls()
+{
+    Accessibility::install();
+    Accessibility::setRole(this, QAccessible::Dialog);
+    // Each field is named by its row and what it holds, and labelled by its captions.
+    for (int i = 0; i < FieldCount; ++i) {
+        const FieldName &name = at(FieldNames, i);
+        at(m_fields, i)
+            ->setAccessibleName(QStringLiteral("%1, %2").arg(QString::fromUtf8(name.row),
+                                                             QString::fromUtf8(name.meaning)));
+    }
+    for (int i = 0; i < LabelCount; ++i)
+        at(m_labels, i)->setBuddy(at(m_fields, at(CaptionField, i)));
+    for (QRadioButton *option : m_options)
+        option->setAccessibleDescription(QStringLiteral("Cadenza"));
+    for (QWidget *rule : m_lines)
+        Accessibility::hideFromTree(rule);
 }
 
 void Impostazioni::createControls()

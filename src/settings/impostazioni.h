@@ -37,6 +37,7 @@ private:
     void createControls();
     void fitFont();
     void createTabOrder();
+    void describeControls();
 
     // The Click event of the button array: 0 is OK, 1 is Annulla.
     void comandoClick(int index);

@@ -602,6 +602,8 @@ class Desk:
         return None
 
     def extents(self, accessible):
+        if isinstance(accessible, tuple):  # a place known without the tree (x, y, w, h)
+            return accessible
         box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
         return box.x, box.y, box.width, box.height
 
@@ -613,7 +615,13 @@ class Desk:
                 child = node.getChildAtIndex(i)
                 if child is None:
                     continue
-                if role is None or child.getRole() == role:
+                try:
+                    matches = role is None or child.getRole() == role
+                    child.childCount
+                except Exception:  # pyatspi reports it as GLib's error
+                    # Gone while we looked: an announcement the program has let go of.
+                    continue
+                if matches:
                     found.append(child)
                 walk(child)
         walk(root)
@@ -665,20 +673,24 @@ class Desk:
         return window
 
     def controls(self):
-        """The main window's controls, found by role and by what they say."""
+        """The main window's controls, found by role and by what they say: each face is
+        named by its time in words, side first ("Bianco 5 minuti"), and shows its digits
+        in its description; the run/stop button is a button."""
         window = self.main_window()
         labels = self.descendants(window, self.atspi.ROLE_LABEL)
+        buttons = self.descendants(window, self.atspi.ROLE_PUSH_BUTTON)
         bars = self.descendants(window, self.atspi.ROLE_STATUS_BAR)
         found = {"window": window}
         for label in labels:
-            if label.description == "Orologio del Bianco":
+            if re.match(r"Bianco\b", label.name):
                 found["white"] = label
-            elif label.description == "Orologio del Nero":
+            elif re.match(r"Nero\b", label.name):
                 found["black"] = label
-            elif label.name in ("GIOCA", "STOP"):
-                found["button"] = label
             elif label.name == "CONTATORE":
                 found["heading"] = label
+        for button in buttons:
+            if button.name in ("GIOCA", "STOP"):
+                found["button"] = button
         missing = {"white", "black", "button", "heading"} - found.keys()
         if missing or len(bars) != 1:
             raise Failure(f"the main window lacks {sorted(missing)} or its one status bar "
@@ -689,25 +701,21 @@ class Desk:
         below = []
         for label in labels:
             x, y, w, h = self.extents(label)
-            if y > hy and abs((x + w / 2) - (hx + hw / 2)) <= 2 and label is not found["button"]:
+            if y > hy and abs((x + w / 2) - (hx + hw / 2)) <= 2:
                 below.append((y, label))
         if not below:
             raise Failure("no label stands under \"CONTATORE\" for the move number")
         found["move"] = min(below, key=lambda item: item[0])[1]
-        # The grey frame of the button: the blank label that holds the caption's rectangle.
+        # The grey frame of the button is decoration, out of the tree: the box around the
+        # caption's rectangle, 120 twips wider on each side and 90 higher on top.
         bx, by, bw, bh = self.extents(found["button"])
-        for label in labels:
-            x, y, w, h = self.extents(label)
-            if (label.name == "" and x < bx and y < by and x + w > bx + bw
-                    and y + h > by + bh):
-                found["frame"] = label
-        if "frame" not in found:
-            raise Failure("no grey frame around the run/stop button")
+        found["frame"] = (bx - 8, by - 6, bw + 16, bh + 8)
         return found
 
     def state(self):
         c = self.controls()
-        return {"white": c["white"].name, "black": c["black"].name, "move": c["move"].name,
+        return {"white": c["white"].description, "black": c["black"].description,
+                "move": c["move"].name,
                 "button": c["button"].name, "status": c["status"].name}
 
     def expect(self, what, timeout=STEP_TIMEOUT, **wanted):

@@ -46,6 +46,11 @@ void PlainMainWindow::setFaceText(int face, const std::string &text)
     m_writes.push_back("text " + std::to_string(face) + ' ' + text);
 }
 
+void PlainMainWindow::setFaceWords(int face, const std::string &words)
+{
+    m_faceWords.at(index(face)) = words;
+}
+
 void PlainMainWindow::setFaceBackColor(int face, OleColor color)
 {
     m_faceBack.at(index(face)) = color;

@@ -32,6 +32,8 @@ public:
     KeyDispatch &dispatch() { return m_dispatch; }
 
     const std::string &faceText(int face) const { return m_faceText.at(index(face)); }
+    // The words a screen reader is given; not noted among the writes.
+    const std::string &faceWords(int face) const { return m_faceWords.at(index(face)); }
     OleColor faceBackColor(int face) const { return m_faceBack.at(index(face)); }
     OleColor faceForeColor(int face) const { return m_faceFore.at(index(face)); }
     const std::string &moveNumberText() const { return m_moveNumberText; }
@@ -54,6 +56,7 @@ public:
 
     // ClockDisplay
     void setFaceText(int face, const std::string &text) override;
+    void setFaceWords(int face, const std::string &words) override;
     void setFaceBackColor(int face, OleColor color) override;
     void setFaceForeColor(int face, OleColor color) override;
     void setMoveNumberText(const std::string &text) override;
@@ -70,6 +73,7 @@ private:
     std::vector<std::string> *m_events;
 
     std::array<std::string, 2> m_faceText {"0.05.00", "0.05.00"};
+    std::array<std::string, 2> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
     std::array<OleColor, 2> m_faceBack {Colors::White, Colors::ButtonFace};
     std::array<OleColor, 2> m_faceFore {Colors::Black, Colors::Black};
     std::string m_moveNumberText = "1";

@@ -723,6 +723,9 @@ void TestClockEngine::timeOutOnTheZeroTicks()
     }
     QCOMPARE(writesOf(window()).mid(0, 3),
              (QStringList {"text 0 0.00.00", "fore 0 &H000000FF&", "status Tempo!"}));
+    // In words, the zero of a fallen flag is no time left.
+    QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco: tempo scaduto"));
+    QCOMPARE(text(window().faceWords(1)), QStringLiteral("Nero 5 minuti"));
 
     // Later ticks show the overrun and write nothing else; the clock runs on.
     window().clearWrites();
@@ -732,11 +735,13 @@ void TestClockEngine::timeOutOnTheZeroTicks()
                            "text 0 0.00.01", "text 0 0.00.02"}));
     QVERIFY(!engine().InPausa);
     QCOMPARE(text(window().statusText()), QStringLiteral("Tempo!"));
+    QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco: tempo scaduto da 2 secondi"));
 
     // The player can still end the move; the increment lifts the time but not the mark.
     f().press(0);
     QCOMPARE(secondsOf(engine().TempoResiduo[0]), 3);
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.00.03"));
+    QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco 3 secondi"));
     QCOMPARE(window().faceForeColor(0), Colors::Red);
     QCOMPARE(writesOf(window()).filter(QStringLiteral("fore")), QStringList());
 }

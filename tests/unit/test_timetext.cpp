@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a face shows for a remaining time, and how a settings field is read as a number.
 
+#include "engine/spokentime.h"
 #include "platform/localeconventions.h"
 
 #include <QTest>
@@ -25,11 +26,43 @@ class TestTimeText : public QObject
 private Q_SLOTS:
     void timeText_data();
     void timeText();
+    void spokenFace_data();
+    void spokenFace();
     void fieldNumber_data();
     void fieldNumber();
     void decimal_data();
     void decimal();
 };
+
+void TestTimeText::spokenFace_data()
+{
+    QTest::addColumn<int>("face");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("flagged");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("minutes and seconds") << 0 << 272.0 << false << "Bianco 4 minuti e 32 secondi";
+    QTest::newRow("whole minutes") << 1 << 300.0 << false << "Nero 5 minuti";
+    QTest::newRow("one of each") << 0 << 3661.0 << false << "Bianco 1 ora, 1 minuto e 1 secondo";
+    QTest::newRow("hours, no minutes") << 1 << 7205.0 << false << "Nero 2 ore e 5 secondi";
+    QTest::newRow("seconds only") << 0 << 45.0 << false << "Bianco 45 secondi";
+    QTest::newRow("to the second the face shows") << 0 << 59.6 << false << "Bianco 1 minuto";
+    QTest::newRow("zero, not yet flagged") << 0 << 0.0 << false << "Bianco 0 secondi";
+    QTest::newRow("zero, flagged") << 1 << 0.0 << true << "Nero: tempo scaduto";
+    QTest::newRow("overrun") << 1 << -16.0 << true << "Nero: tempo scaduto da 16 secondi";
+    QTest::newRow("overrun of hours")
+        << 0 << -3720.0 << true << "Bianco: tempo scaduto da 1 ora e 2 minuti";
+    QTest::newRow("flagged, time given back") << 0 << 3.0 << true << "Bianco 3 secondi";
+}
+
+void TestTimeText::spokenFace()
+{
+    QFETCH(int, face);
+    QFETCH(double, seconds);
+    QFETCH(bool, flagged);
+    QFETCH(QString, words);
+    QCOMPARE(QString::fromStdString(::spokenFace(face, fromSeconds(seconds), flagged)), words);
+}
 
 void TestTimeText::timeText_data()
 {

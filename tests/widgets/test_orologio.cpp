@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void keyCodes_data();
     void keyCodes();
     void tabReachesTheDispatch();
+    void timesKeySaysTheFacesAndChangesNothing();
+    void flagIsSaidBeforeTheNextMessage();
     void menuShortcuts();
     void timerFollowsTheSteadyClock();
     void tickRepaintsOnlyWhatChanged_data();
@@ -54,6 +57,7 @@ private Q_SLOTS:
 private:
     Orologio &window() { return m_app->orologio().get(); }
     void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    QString announced() const;
 
     FakeClock m_clock;
     std::unique_ptr<VelantoApp> m_app;
@@ -228,6 +232,69 @@ void TestOrologio::tabReachesTheDispatch()
     sendKey(Qt::Key_Return, QStringLiteral("\r"));
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Bianco"));
     QCOMPARE(window().Etichetta(4)->caption(), QStringLiteral("2"));
+}
+
+QString TestOrologio::announced() const
+{
+    // The notification a screen reader was last shown; the earlier ones are hidden.
+    for (QLabel *notification :
+         m_app->orologio().get().findChildren<QLabel *>(QStringLiteral("Annuncio"))) {
+        if (!notification->isHidden())
+            return notification->accessibleName();
+    }
+    return {};
+}
+
+void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
+{
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    m_clock.advanceSeconds(3);
+    sendKey(Qt::Key_Tab, QStringLiteral("\t"));
+    QCOMPARE(announced(), QStringLiteral("Mossa al Nero"));
+    QCOMPARE(window().Etichetta(0)->accessibleName(),
+             QStringLiteral("Bianco 4 minuti e 57 secondi"));
+    QCOMPARE(window().Etichetta(0)->accessibleDescription(), QStringLiteral("0.04.57"));
+
+    const ClockEngine before = window().engine();
+    sendKey(Qt::Key_F12, QString());
+    QCOMPARE(announced(),
+             QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 5 minuti, mossa 1, tocca al Nero"));
+    QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
+    QCOMPARE(window().engine().TurnoBianco, before.TurnoBianco);
+    QCOMPARE(window().engine().InPausa, before.InPausa);
+    QCOMPARE(window().engine().TempoResiduo, before.TempoResiduo);
+    QCOMPARE(window().engine().NumeroMossa, before.NumeroMossa);
+
+    // Stopped, the key says the same; with Ctrl it is no times key.
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    sendKey(Qt::Key_F12, QString());
+    QCOMPARE(announced(),
+             QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 5 minuti, mossa 1, "
+                            "tocca al Nero"));
+    window().setStatusText("Orologio: in moto");
+    sendKey(Qt::Key_F12, QString(), Qt::ControlModifier);
+    QCOMPARE(announced(), QStringLiteral("Orologio: in moto"));
+}
+
+void TestOrologio::flagIsSaidBeforeTheNextMessage()
+{
+    // A move right after the flag: the move waits until "Tempo!" has been said.
+    window().setStatusText("Tempo!");
+    window().setStatusText("Mossa al Nero");
+    QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
+    QCOMPARE(announced(), QStringLiteral("Tempo!"));
+    QTRY_COMPARE(announced(), QStringLiteral("Mossa al Nero"));
+
+    // The other flag falls while a message waits: the message is said first, then the flag.
+    window().setStatusText("Tempo!");
+    window().setStatusText("Mossa al Bianco");
+    window().setStatusText("Tempo!");
+    QCOMPARE(announced(), QStringLiteral("Tempo!"));
+    const auto notifications = window().findChildren<QLabel *>(QStringLiteral("Annuncio"));
+    QVERIFY(notifications.size() >= 2);
+    QCOMPARE(notifications.at(notifications.size() - 2)->accessibleName(),
+             QStringLiteral("Mossa al Bianco"));
+    QCOMPARE(notifications.last()->accessibleName(), QStringLiteral("Tempo!"));
 }
 
 void TestOrologio::menuShortcuts()

@@ -39,6 +39,9 @@ public:
     Border borderStyle() const { return m_border; }
     void setBorderStyle(Border border);
 
+    // A click on the label as a screen reader's press action gives it.
+    void click() { Q_EMIT clicked(m_index); }
+
     // Shrinks the font just enough that the caption fits the width (never grows it).
     void setShrinkToFit(bool shrink);
     // The font the caption is painted in: the label's own, or a smaller one that fits.

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+
+class QLabel;
+class QWidget;
+
+// The one object through which the player hears what the clock says. A message is shown
+// as a notification, the role a screen reader speaks when it appears, whichever of the
+// program's windows is active and without taking the focus. Each message is a new
+// notification: a reader that asks for its text a moment later, or that keeps the texts it
+// has read, still finds the message it was told of. A fallen flag is spoken whole before
+// the next message, which waits for it.
+class Announcer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Ordinary, Flag };
+
+    // How long a flag's words keep the next message waiting: enough to say "Tempo!".
+    static constexpr int FlagHoldMilliseconds = 1500;
+
+    // The notifications live in `host`, zero-sized, and draw nothing.
+    explicit Announcer(QWidget *host);
+
+    // The notification that holds the last message, if any.
+    QLabel *lastNotification() const;
+
+    void announce(const QString &message, Kind kind = Kind::Ordinary);
+
+private:
+    void present(const QString &message);
+    void releaseWaiting();
+
+    QWidget *m_host;
+    // The last few: a reader has long read a message before its notification goes.
+    static constexpr std::size_t Kept = 4;
+    std::deque<QLabel *> m_notifications;
+    QTimer m_flagHold;
+    QStringList m_waiting;
+};
