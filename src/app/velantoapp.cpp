@@ -8,7 +8,13 @@
 #include "platform/qt/screenawake.h"
 #include "settings/impostazioni.h"
 
+#include <QEvent>
+
 namespace {
+
+// How long the main window waits for its frame before it shows all the same: a window
+// manager answers within a few milliseconds.
+constexpr int FramePatienceMs = 100;
 
 // A window is readied for its first show as soon as it is built: its load handler runs
 // before it is shown, time enough for a window manager to announce its frame.
@@ -21,8 +27,9 @@ std::unique_ptr<Window> prepared(std::unique_ptr<Window> window)
 
 } // namespace
 
-VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale)
-    : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)),
+VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
+                       DialogLoading dialogs)
+    : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
       m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
       m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
@@ -44,8 +51,30 @@ void VelantoApp::start()
         m_screenAwake = std::make_unique<ScreenAwake>();
         connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
     }
-    m_orologio.show();
-    m_orologio.get().startTimer();
+    // Shown once the window manager has told the frame it gives the window, so that the
+    // first show centres it for good. The dialogs put off by start-up are built as soon as
+    // the first frame is drawn.
+    m_orologio.load();
+    FormWindow::whenFrameKnown(m_orologio.ifLoaded(), FramePatienceMs, [this] {
+        Orologio *window = m_orologio.ifLoaded();
+        if (!window || window->isVisible())
+            return;
+        m_orologio.show();
+        window->startTimer();
+        if (m_forms.hasDeferred())
+            window->installEventFilter(this);
+    });
+}
+
+bool VelantoApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // Queued: the frame is painted and handed to the window system first.
+        QMetaObject::invokeMethod(
+            this, [this] { m_forms.settle(); }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void VelantoApp::closeMainWindow()

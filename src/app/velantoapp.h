@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/startup.h"
 #include "keyboard/keysides.h"
 #include "keyboard/shortcutsform.h"
 #include "platform/formslot.h"
@@ -29,13 +30,18 @@ class VelantoApp : public QObject, private SignalSlots
 public:
     enum class TickSource { Timer, Manual };
 
-    VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale);
+    // With DialogLoading::Deferred the two dialogs that start-up loads are built once the
+    // main window's first frame is drawn, or earlier if anything reaches for them first.
+    VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
+               DialogLoading dialogs = DialogLoading::Deferred);
     ~VelantoApp() override;
 
     // Loads the main window (its Load is the start-up sequence), shows it and starts
     // its timer. The program on its own timer also keeps the screen awake while the clock
     // runs; on virtual time nothing is asked of the desktop.
     void start();
+
+    DialogLoading dialogLoading() const { return m_dialogLoading; }
 
     // Closes the main window as its close box or "Esci" does: every window is unloaded,
     // and the screen is let go before the program ends.
@@ -65,6 +71,9 @@ Q_SIGNALS:
     // The last window has been unloaded: the program has ended.
     void ended();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The slots live as captions of the main window's labels.
     std::string optionsSlot() const override;
@@ -75,6 +84,7 @@ private:
     const SteadyClock &m_clock;
     TickSource m_tickSource;
     LocaleConventions m_locale;
+    DialogLoading m_dialogLoading;
     FormList m_forms;
     FormSlot<Orologio> m_orologio;
     FormSlot<OptionsForm> m_impostazioni;
