@@ -245,13 +245,11 @@ GlyphCache::Glyph GlyphCache::glyph(const Key &key)
     Glyph cached;
     cached.lastUse = m_uses;
     if (!pixels.isEmpty()) {
-        // One device for every glyph, as large as the largest yet: a new one for each
-        // would be a large allocation at a new address every time.
-        static QImage device;
-        if (device.width() <= pixels.right() || device.height() <= pixels.bottom())
-            device = QImage(std::max(device.width(), pixels.right() + 1),
-                            std::max(device.height(), pixels.bottom() + 1),
-                            QImage::Format_ARGB32_Premultiplied);
+        // A scratch device reaching just to the glyph's corner, given back once the glyph
+        // is copied out: glyphs are filled a few times a minute at most, and a device kept
+        // for good would hold the better part of a megabyte for nothing.
+        QImage device(pixels.right() + 1, pixels.bottom() + 1,
+                      QImage::Format_ARGB32_Premultiplied);
         device.fill(Qt::transparent);
         QPainter painter(&device);
         painter.setRenderHints(m_hints);
