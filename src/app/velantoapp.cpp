@@ -95,6 +95,11 @@ void VelantoApp::setClockRunning(bool running)
         m_screenAwake->setClockRunning(running);
 }
 
+MainWindowControls &VelantoApp::mainWindowControls()
+{
+    return m_orologio.get();
+}
+
 FormSlotBase *VelantoApp::window(const std::string &name)
 {
     for (FormSlotBase *slot : std::initializer_list<FormSlotBase *> {

@@ -16,6 +16,7 @@
 #include <string>
 
 class Informazioni;
+class MainWindowControls;
 class Orologio;
 class ScreenAwake;
 class SteadyClock;
@@ -56,6 +57,8 @@ public:
     FormSlotBase *window(const std::string &name);
 
     FormSlot<Orologio> &orologio() { return m_orologio; }
+    // The main window as the dialogs write it, loaded hidden first as for any reader.
+    MainWindowControls &mainWindowControls();
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }

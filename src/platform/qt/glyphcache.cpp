@@ -248,8 +248,7 @@ GlyphCache::Glyph GlyphCache::glyph(const Key &key)
         // A scratch device reaching just to the glyph's corner, given back once the glyph
         // is copied out: glyphs are filled a few times a minute at most, and a device kept
         // for good would hold the better part of a megabyte for nothing.
-        QImage device(pixels.right() + 1, pixels.bottom() + 1,
-                      QImage::Format_ARGB32_Premultiplied);
+        QImage device(pixels.right() + 1, pixels.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
         device.fill(Qt::transparent);
         QPainter painter(&device);
         painter.setRenderHints(m_hints);
