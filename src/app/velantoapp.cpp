@@ -47,13 +47,9 @@ VelantoApp::~VelantoApp() = default;
 
 void VelantoApp::start()
 {
-    if (m_tickSource == TickSource::Timer && !m_screenAwake) {
-        m_screenAwake = std::make_unique<ScreenAwake>();
-        connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
-    }
     // Shown once the window manager has told the frame it gives the window, so that the
-    // first show centres it for good. The dialogs put off by start-up are built as soon as
-    // the first frame is drawn.
+    // first show centres it for good. What the first frame does not need comes as soon as
+    // it is drawn: the dialogs put off by start-up, and the desktop's session bus.
     m_orologio.load();
     FormWindow::whenFrameKnown(m_orologio.ifLoaded(), FramePatienceMs, [this] {
         Orologio *window = m_orologio.ifLoaded();
@@ -61,9 +57,17 @@ void VelantoApp::start()
             return;
         m_orologio.show();
         window->startTimer();
-        if (m_forms.hasDeferred())
-            window->installEventFilter(this);
+        window->installEventFilter(this);
     });
+}
+
+ScreenAwake *VelantoApp::screenAwake()
+{
+    if (m_tickSource == TickSource::Timer && !m_screenAwake) {
+        m_screenAwake = std::make_unique<ScreenAwake>();
+        connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
+    }
+    return m_screenAwake.get();
 }
 
 bool VelantoApp::eventFilter(QObject *watched, QEvent *event)
@@ -72,7 +76,12 @@ bool VelantoApp::eventFilter(QObject *watched, QEvent *event)
         watched->removeEventFilter(this);
         // Queued: the frame is painted and handed to the window system first.
         QMetaObject::invokeMethod(
-            this, [this] { m_forms.settle(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                m_forms.settle();
+                screenAwake();
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }
@@ -82,7 +91,8 @@ void VelantoApp::closeMainWindow()
     m_orologio.unload();
     if (m_forms.count() != 0)
         return;
-    // The end waits, on the event loop, until the desktop has been told.
+    // The end waits, on the event loop, until the desktop has been told. Before the first
+    // frame nothing has been asked of it.
     if (m_screenAwake)
         m_screenAwake->shutDown();
     else
@@ -91,8 +101,8 @@ void VelantoApp::closeMainWindow()
 
 void VelantoApp::setClockRunning(bool running)
 {
-    if (m_screenAwake)
-        m_screenAwake->setClockRunning(running);
+    if (ScreenAwake *awake = screenAwake())
+        awake->setClockRunning(running);
 }
 
 MainWindowControls &VelantoApp::mainWindowControls()

@@ -39,7 +39,8 @@ public:
 
     // Loads the main window (its Load is the start-up sequence), shows it and starts
     // its timer. The program on its own timer also keeps the screen awake while the clock
-    // runs; on virtual time nothing is asked of the desktop.
+    // runs, talking to the desktop from its first frame on (or its first run, if that
+    // comes sooner); on virtual time nothing is asked of the desktop.
     void start();
 
     DialogLoading dialogLoading() const { return m_dialogLoading; }
@@ -79,6 +80,7 @@ protected:
 
 private:
     // The slots live as captions of the main window's labels.
+    ScreenAwake *screenAwake(); // made when first needed; none on virtual time
     std::string optionsSlot() const override;
     void setOptionsSlot(const std::string &text) override;
     std::string shortcutsSlot() const override;

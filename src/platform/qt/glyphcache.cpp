@@ -55,7 +55,9 @@ bool isPlainLine(const QString &text)
 
 void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, const QString &text)
 {
-    if (text.isEmpty() || !drawsOutlines(painter) || !isPlainLine(text)) {
+    const bool first = !m_drawnOnce;
+    m_drawnOnce = true;
+    if (first || text.isEmpty() || !drawsOutlines(painter) || !isPlainLine(text)) {
         painter.drawText(rect, alignment, text);
         return;
     }
