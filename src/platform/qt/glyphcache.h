@@ -54,7 +54,8 @@ private:
     static bool inksMeet(const Glyph &a, const Glyph &b);
     void resetFor(const QPainter &painter);
     int fontIndex(const QRawFont &font);
-    Glyph glyph(const Key &key);
+    // `scratch` is the device glyphs are filled on, grown as needed, for one text.
+    Glyph glyph(const Key &key, QImage &scratch);
 
     QFont m_font;
     QRgb m_color = 0;
