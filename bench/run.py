@@ -184,10 +184,25 @@ def events(conn, deadline_ns):
             yield stamp, conn.next_event()
 
 
+def connected_server(attempts=3):
+    """A fresh Xvfb and a connection to it. A server that goes away before the program is
+    launched (another Xvfb taking the same display in the same instant) is only replaced:
+    nothing has been measured yet."""
+    for attempt in range(attempts):
+        server = XServer()
+        try:
+            return server, xdisplay.Display(server.name)
+        except Exception:
+            server.stop()
+            if attempt == attempts - 1:
+                raise
+    raise RuntimeError("no X server")
+
+
 def launch(binary, mode, seconds, accessibility=False):
     """One launch on its own X server and session bus. mode: 'start' (until the first
     frame), 'stopped', 'running'."""
-    server = XServer()
+    server, conn = connected_server()
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
     bus = None
@@ -195,7 +210,6 @@ def launch(binary, mode, seconds, accessibility=False):
     result = {}
     try:
         bus = SessionBus(server.name, runtime_dir, accessibility)
-        conn = xdisplay.Display(server.name)
         conn.damage_query_version()
         root = conn.screen().root
         root.change_attributes(event_mask=X.SubstructureNotifyMask)
