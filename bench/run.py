@@ -5,10 +5,12 @@ reference and given as the median of alternating runs and as a ratio.
 
     /usr/bin/python3 bench/run.py BUILD_DIR [--rounds N] [--seconds S] [--starts N]
 
-From outside the process, each launch on its own Xvfb: the time from launch to the main
-window mapped, peak resident memory, CPU time over a minute with the clock stopped and
-running (against bench/reference.cpp), and the face lag: from each whole second of
-CLOCK_BOOTTIME to the X DAMAGE event of the running face's repaint. From inside
+From outside the process, each launch on its own Xvfb and its own private session bus: the
+time from launch to the main window mapped and to its first frame (the first X DAMAGE of
+the window), also with the accessibility bus on, peak resident memory, CPU time over a
+minute with the clock stopped and running (against bench/reference.cpp), and the face lag:
+from each whole second of CLOCK_BOOTTIME to the X DAMAGE event of the running face's
+repaint. From inside
 (velanto-bench): key press to both faces repainted, one tick, and the same late in a long
 game. Nothing here passes or fails; the targets are printed beside the figures.
 """
@@ -85,11 +87,87 @@ class XServer:
                 self.process.wait()
 
 
-def program_env(display_name, runtime_dir):
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class SessionBus:
+    """A private session bus, as every desktop session has one: its own configuration and
+    an empty service directory, so nothing is started on it behind the benchmark's back.
+    With `accessibility`, the AT-SPI bus launcher runs on it and announces its bus on the
+    X display, which turns Qt's accessibility bridge on. Stopped by its own PIDs."""
+
+    def __init__(self, display_name, directory, accessibility=False):
+        socket = os.path.join(directory, "bus")
+        services = os.path.join(directory, "services")
+        os.mkdir(services)
+        config = os.path.join(directory, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(socket=socket, services=services))
+        self.address = f"unix:path={socket}"
+        self.processes = []  # (process, whether it leads a process group of its own)
+        daemon = subprocess.Popen(
+            ["dbus-daemon", "--nofork", f"--config-file={config}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        self.processes.append((daemon, False))
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline or daemon.poll() is not None:
+                self.stop()
+                raise RuntimeError("the session bus did not start")
+            time.sleep(0.005)
+        if accessibility:
+            env = dict(os.environ, DISPLAY=display_name, DBUS_SESSION_BUS_ADDRESS=self.address,
+                       XDG_RUNTIME_DIR=directory)
+            self.processes.append((subprocess.Popen(
+                ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True, preexec_fn=die_with_parent), True))
+            conn = xdisplay.Display(display_name)
+            atom = conn.intern_atom("AT_SPI_BUS")
+            root = conn.screen().root
+            while root.get_full_property(atom, X.AnyPropertyType) is None:
+                if time.monotonic() > deadline:
+                    conn.close()
+                    self.stop()
+                    raise RuntimeError("the accessibility bus did not start")
+                time.sleep(0.005)
+            conn.close()
+
+    def stop(self):
+        for process, leader in reversed(self.processes):
+            if leader:
+                # The launcher leads its own group: the accessibility bus and the registry
+                # it started go with it.
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def program_env(display_name, runtime_dir, bus):
     env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("QT_", "DBUS_", "WAYLAND_"))}
+           if not k.startswith(("QT_", "DBUS_", "WAYLAND_", "AT_SPI"))}
     env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", LC_ALL="it_IT.UTF-8",
-               XDG_RUNTIME_DIR=runtime_dir)
+               XDG_RUNTIME_DIR=runtime_dir, DBUS_SESSION_BUS_ADDRESS=bus.address)
     return env
 
 
@@ -106,34 +184,67 @@ def events(conn, deadline_ns):
             yield stamp, conn.next_event()
 
 
-def launch(binary, mode, seconds):
-    """One launch on its own X server. mode: 'start' (until mapped), 'stopped', 'running'."""
-    server = XServer()
+def connected_server(attempts=3):
+    """A fresh Xvfb and a connection to it. A server that goes away before the program is
+    launched (another Xvfb taking the same display in the same instant) is only replaced:
+    nothing has been measured yet."""
+    for attempt in range(attempts):
+        server = XServer()
+        try:
+            return server, xdisplay.Display(server.name)
+        except Exception:
+            server.stop()
+            if attempt == attempts - 1:
+                raise
+    raise RuntimeError("no X server")
+
+
+def launch(binary, mode, seconds, accessibility=False):
+    """One launch on its own X server and session bus. mode: 'start' (until the first
+    frame), 'stopped', 'running'."""
+    server, conn = connected_server()
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
+    bus = None
     process = None
     result = {}
     try:
-        conn = xdisplay.Display(server.name)
+        bus = SessionBus(server.name, runtime_dir, accessibility)
+        conn.damage_query_version()
         root = conn.screen().root
         root.change_attributes(event_mask=X.SubstructureNotifyMask)
         conn.sync()
         started = boot_ns()
-        process = subprocess.Popen([binary], env=program_env(server.name, runtime_dir),
+        process = subprocess.Popen([binary], env=program_env(server.name, runtime_dir, bus),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    preexec_fn=die_with_parent)
+        # Every top-level window is watched for damage from its creation: a program paints
+        # only after the map and the server's Expose, well after the watch is in place.
+        watched = set()
         window = None
+        first_frame = None
         for stamp, event in events(conn, started + int(STEP_TIMEOUT * 1e9)):
-            if event.type == X.MapNotify and not event.override:
+            if event.type == X.CreateNotify and not event.override:
+                event.window.damage_create(damage.DamageReportNonEmpty)
+                conn.flush()
+                watched.add(event.window.id)
+            elif event.type == X.MapNotify and not event.override and window is None:
                 window, mapped = event.window, stamp
+                if mode != "start":
+                    break
+            elif (type(event).__name__ == "DamageNotify" and window is not None
+                  and event.drawable.id == window.id):
+                first_frame = stamp
                 break
-        if window is None:
-            raise RuntimeError(f"{binary}: no window mapped")
+        if window is None or (mode == "start" and first_frame is None):
+            raise RuntimeError(f"{binary}: no window {'mapped' if window is None else 'drawn'}")
+        if window.id not in watched:
+            raise RuntimeError(f"{binary}: the window was not watched from its creation")
         result["startup_ms"] = (mapped - started) / 1e6
         if mode == "start":
+            result["frame_ms"] = (first_frame - started) / 1e6
             return result
 
-        conn.damage_query_version()
         window.damage_create(damage.DamageReportRawRectangles)
         if mode == "running":
             window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
@@ -162,6 +273,8 @@ def launch(binary, mode, seconds):
                 process.terminate()
             _pid, _status, usage = os.wait4(process.pid, 0)
             result["maxrss_kib"] = usage.ru_maxrss
+        if bus is not None:
+            bus.stop()
         server.stop()
         shutil.rmtree(runtime_dir, ignore_errors=True)
 
@@ -184,12 +297,14 @@ def face_lags(repaints, begin, end):
 
 
 def worker(args):
-    print(json.dumps(launch(args.binary, args.mode, args.seconds)), flush=True)
+    print(json.dumps(launch(args.binary, args.mode, args.seconds, args.accessibility)),
+          flush=True)
 
 
-def spawn_worker(binary, mode, seconds):
+def spawn_worker(binary, mode, seconds, accessibility=False):
     return subprocess.Popen(
-        [sys.executable, os.path.abspath(__file__), "--worker", binary, mode, str(seconds)],
+        [sys.executable, os.path.abspath(__file__), "--worker", binary, mode, str(seconds),
+         "a11y" if accessibility else "plain"],
         stdout=subprocess.PIPE, text=True, preexec_fn=die_with_parent)
 
 
@@ -209,13 +324,17 @@ def in_process(build):
     server = XServer()
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
+    bus = None
     try:
+        bus = SessionBus(server.name, runtime_dir)
         out = subprocess.run([os.path.join(build, "bench", "velanto-bench")],
-                             env=program_env(server.name, runtime_dir), check=True,
+                             env=program_env(server.name, runtime_dir, bus), check=True,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                              preexec_fn=die_with_parent).stdout
         return json.loads(out)
     finally:
+        if bus is not None:
+            bus.stop()
         server.stop()
         shutil.rmtree(runtime_dir, ignore_errors=True)
 
@@ -231,12 +350,14 @@ def main():
     reference = os.path.abspath(os.path.join(args.build, "bench", "velanto-bench-reference"))
     load_before = open("/proc/loadavg").read().split()[:3]
 
-    # Start-up: one launch at a time, the two programs alternating.
-    starts = {"velanto": [], "reference": []}
-    for i in range(args.starts):
-        order = [("velanto", velanto), ("reference", reference)]
-        for name, binary in order if i % 2 == 0 else reversed(order):
-            starts[name].append(collect(spawn_worker(binary, "start", 0))["startup_ms"])
+    # Start-up: one launch at a time, the two programs alternating, first with the session
+    # bus alone, then with the accessibility bus on as well.
+    starts = {(name, a11y): [] for name in ("velanto", "reference") for a11y in (False, True)}
+    for a11y in (False, True):
+        for i in range(args.starts):
+            order = [("velanto", velanto), ("reference", reference)]
+            for name, binary in order if i % 2 == 0 else reversed(order):
+                starts[name, a11y].append(collect(spawn_worker(binary, "start", 0, a11y)))
 
     # A minute of each: the reference and the clock stopped and running side by side, each
     # on its own X server, the order of launching turned round every round.
@@ -260,7 +381,15 @@ def main():
         lines.append((name, fmt.format(ours), fmt.format(ref) if ref is not None else "",
                       ratio, target))
 
-    add("start-up to window mapped, ms", med(starts["velanto"]), med(starts["reference"]),
+    def start_figure(name, a11y, key):
+        return med(r[key] for r in starts[name, a11y])
+
+    add("start-up to window mapped, ms", start_figure("velanto", False, "startup_ms"),
+        start_figure("reference", False, "startup_ms"), "")
+    add("start-up to first frame, ms", start_figure("velanto", False, "frame_ms"),
+        start_figure("reference", False, "frame_ms"), "≤ 1.10 ×")
+    add("start-up to first frame, accessibility bus on, ms",
+        start_figure("velanto", True, "frame_ms"), start_figure("reference", True, "frame_ms"),
         "≤ 1.10 ×")
     add("peak resident memory, MiB (clock running)",
         med(r["maxrss_kib"] for r in runs["running"]) / 1024,
@@ -299,7 +428,8 @@ def main():
     header = ("figure", "velanto", "reference", "ratio", "target")
     widths = [max(len(r[i]) for r in lines + [header]) for i in range(5)]
     print(f"Velanto benchmark: {os.cpu_count()} cores; load average {' '.join(load_before)} before,"
-          f" {' '.join(load_after)} after; {args.starts} alternating start-ups of each,"
+          f" {' '.join(load_after)} after; {args.starts} alternating start-ups of each"
+          " (and as many with the accessibility bus on), every launch with its own session bus,"
           f" {args.rounds} rounds of {args.seconds:.0f} s; medians")
     for r in [header] + lines:
         print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i])
@@ -309,8 +439,9 @@ def main():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 5 and sys.argv[1] == "--worker":
+    if len(sys.argv) == 6 and sys.argv[1] == "--worker":
         worker(argparse.Namespace(binary=sys.argv[2], mode=sys.argv[3],
-                                  seconds=float(sys.argv[4])))
+                                  seconds=float(sys.argv[4]),
+                                  accessibility=sys.argv[5] == "a11y"))
     else:
         main()

@@ -1,6 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Renders the icon, velanto.svg, into the PNG sizes the program and the desktop use, and
+# Renders the icon, velanto.svg, into the PNG sizes the desktop uses, the raw pixels of the
+# window icon, and
 # into velanto.ico with its three classic images: 32x32 in two colours, 32x32 in sixteen
 # colours and 16x16 in sixteen colours. Needs rsvg-convert (librsvg2-bin) and ImageMagick's
 # convert; run it again after any change to the picture.
@@ -21,6 +22,13 @@ for size in 16 32 48 64 128 256; do
     [ "$size" -le 48 ] && sharpen="-unsharp 0x0.6+1.0"
     # shellcheck disable=SC2086
     convert "$tmp/master.png" -resize "${size}x${size}" $sharpen -strip "png32:velanto-$size.png"
+done
+
+# The window icon as the program hands it to the window system: each size a desktop shows
+# a window's own icon at, as raw 8-bit RGBA pixels, so nothing is decoded at start-up.
+# The larger sizes of launchers and docks come from the installed icon theme.
+for size in 16 32 48 64 128; do
+    convert "velanto-$size.png" -depth 8 "RGBA:velanto-$size.rgba"
 done
 
 # The images must be reduced in the same command that writes the icon, or they reach it

@@ -7,8 +7,33 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 #include <cstdio>
+
+namespace {
+
+// The window icon at each size a desktop shows a window's own icon at, from the raw pixels
+// built into the program: nothing is decoded, and no image plugin is loaded to tell what
+// the data is.
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128}) {
+        const QResource pixels(QStringLiteral(":/resources/velanto-%1.rgba").arg(size));
+        const QByteArray data = pixels.uncompressedData();
+        if (data.size() != qsizetype {size} * size * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar *>(data.constData()), size, size, size * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,10 +50,7 @@ int main(int argc, char *argv[])
     // The application id: the installed desktop entry, icon and metainfo carry the same name,
     // so docks and Wayland compositors match the window to its launcher.
     QApplication::setDesktopFileName(QStringLiteral("org.velanto.Velanto"));
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/resources/velanto-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(windowIcon());
     setUpApplication();
 
     BootTimeClock clock;

@@ -279,7 +279,7 @@ void Orologio::armTimer()
 void Orologio::Load()
 {
     runStartUp(m_engine, m_app.impostazioni(), m_app.scorciatoie(), m_app.signalSlots(),
-               m_CodiciTasti);
+               m_CodiciTasti, m_app.dialogLoading());
 }
 
 void Orologio::Unload()

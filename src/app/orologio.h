@@ -6,6 +6,7 @@
 #include "keyboard/codicitasti.h"
 #include "keyboard/keydispatch.h"
 #include "platform/form.h"
+#include "platform/mainwindowcontrols.h"
 
 #include <QMainWindow>
 
@@ -22,7 +23,7 @@ class VelantoApp;
 // the status bar. It owns the clock, the key table and the two signal slots, maps its
 // clicks, keys, menu commands and timer onto the clock's operations, and shows what the
 // clock writes.
-class Orologio : public QMainWindow, public Form, public ClockDisplay
+class Orologio : public QMainWindow, public Form, public ClockDisplay, public MainWindowControls
 {
     Q_OBJECT
 
@@ -30,8 +31,6 @@ public:
     static constexpr int LabelCount = 10;
     static constexpr int OptionsSlotLabel = 8;
     static constexpr int ShortcutsSlotLabel = 9;
-    static constexpr int FaceLeftTwips = 360;
-    static constexpr int FaceRightTwips = 6720;
     // The interval of the window's Timer, whoever drives it.
     static constexpr int TickMilliseconds = 200;
 
@@ -71,8 +70,9 @@ public:
     std::string slotCaption(int label) const;
     void setSlotCaption(int label, const std::string &text);
 
-    // The Options dialog's OK places a face at the left (360) or the right (6720).
-    void setFaceLeft(int face, int leftTwips);
+    // MainWindowControls: the Options dialog's OK places a face at the left (360) or the
+    // right (6720).
+    void setFaceLeft(int face, int leftTwips) override;
 
     QString statusText() const;
 
@@ -84,7 +84,7 @@ public:
     bool isFormVisible() const override;
     void dispose() override;
 
-    // ClockDisplay
+    // ClockDisplay; setStatusText is MainWindowControls' as well
     void setFaceText(int face, const std::string &text) override;
     void setFaceWords(int face, const std::string &words) override;
     void setFaceBackColor(int face, OleColor color) override;

@@ -7,11 +7,11 @@
 #include "keyboard/keysides.h"
 #include "platform/signalslots.h"
 
-void runStartUp(ClockEngine &engine, FormSlot<OptionsForm> &options,
-                FormSlot<ShortcutsForm> &shortcuts, SignalSlots &slots, CodiciTasti &table)
-{
-    engine.resetState();
+namespace {
 
+// The dialogs' part of start-up, which neither reads nor writes the main window.
+void loadDialogs(FormSlot<OptionsForm> &options, FormSlot<ShortcutsForm> &shortcuts)
+{
     // The first touch loads the dialog hidden and fills it from the all-zero stored copy;
     // the start-up choice lives in its controls only until the first close captures it.
     options.get().selectOption(TimeControl::RapidBlitz);
@@ -22,10 +22,25 @@ void runStartUp(ClockEngine &engine, FormSlot<OptionsForm> &options,
         keys.setKeyBackColor(i, KeySides::defaultSide(i));
     keys.setKeyBackColor(51, Colors::ButtonFace);
     keys.setKeyBackColor(52, Colors::ButtonFace);
+}
 
+} // namespace
+
+void runStartUp(ClockEngine &engine, FormSlot<OptionsForm> &options,
+                FormSlot<ShortcutsForm> &shortcuts, SignalSlots &slots, CodiciTasti &table,
+                DialogLoading loading)
+{
+    engine.resetState();
+    if (loading == DialogLoading::AtOnce)
+        loadDialogs(options, shortcuts);
     slots.setOptionsSlot(SlotValue::NotYetClosed);
     slots.setShortcutsSlot(SlotValue::NotYetClosed);
     table.fill();
+    // Nothing the dialogs' loads read has changed since the steps before, and nothing
+    // above reads the dialogs: putting them off changes no value anyone can see.
+    if (loading == DialogLoading::Deferred)
+        options.forms().defer([&options, &shortcuts] { loadDialogs(options, shortcuts); },
+                              {&options, &shortcuts});
 }
 
 void runShutDown(FormList &forms)

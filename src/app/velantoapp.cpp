@@ -8,7 +8,13 @@
 #include "platform/qt/formwindow.h"
 #include "settings/impostazioni.h"
 
+#include <QEvent>
+
 namespace {
+
+// How long the main window waits for its frame before it shows all the same: a window
+// manager answers within a few milliseconds.
+constexpr int FramePatienceMs = 100;
 
 // A window is readied for its first show as soon as it is built: its load handler runs
 // before it is shown, time enough for a window manager to announce its frame.
@@ -21,8 +27,9 @@ std::unique_ptr<Window> prepared(std::unique_ptr<Window> window)
 
 } // namespace
 
-VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale)
-    : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)),
+VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
+                       DialogLoading dialogs)
+    : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
       m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
       m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
@@ -40,14 +47,46 @@ VelantoApp::~VelantoApp() = default;
 
 void VelantoApp::start()
 {
+    // Shown once the window manager has told the frame it gives the window, so that the
+    // first show centres it for good. What the first frame does not need comes as soon as
+    // it is drawn: the dialogs put off by start-up, and the desktop's session bus.
+    m_orologio.load();
+    FormWindow::whenFrameKnown(m_orologio.ifLoaded(), FramePatienceMs, [this] {
+        Orologio *window = m_orologio.ifLoaded();
+        if (!window || window->isVisible())
+            return;
+        m_orologio.show();
+        window->startTimer();
+        window->installEventFilter(this);
+    });
+}
+
+ScreenAwake *VelantoApp::screenAwake()
+{
     if (m_tickSource == TickSource::Timer && !m_screenAwake) {
         m_screenAwake = std::make_unique<ScreenAwake>();
         connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
+        // The idle inhibitor of a Wayland session is tied to the main window's surface.
+        if (Orologio *window = m_orologio.ifLoaded())
+            m_screenAwake->setWindow(window->windowHandle());
     }
-    m_orologio.show();
-    if (m_screenAwake)
-        m_screenAwake->setWindow(m_orologio.get().windowHandle());
-    m_orologio.get().startTimer();
+    return m_screenAwake.get();
+}
+
+bool VelantoApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // Queued: the frame is painted and handed to the window system first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_forms.settle();
+                screenAwake();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void VelantoApp::closeMainWindow()
@@ -55,7 +94,8 @@ void VelantoApp::closeMainWindow()
     m_orologio.unload();
     if (m_forms.count() != 0)
         return;
-    // The end waits, on the event loop, until the desktop has been told.
+    // The end waits, on the event loop, until the desktop has been told. Before the first
+    // frame nothing has been asked of it.
     if (m_screenAwake)
         m_screenAwake->shutDown();
     else
@@ -64,8 +104,13 @@ void VelantoApp::closeMainWindow()
 
 void VelantoApp::setClockRunning(bool running)
 {
-    if (m_screenAwake)
-        m_screenAwake->setClockRunning(running);
+    if (ScreenAwake *awake = screenAwake())
+        awake->setClockRunning(running);
+}
+
+MainWindowControls &VelantoApp::mainWindowControls()
+{
+    return m_orologio.get();
 }
 
 FormSlotBase *VelantoApp::window(const std::string &name)

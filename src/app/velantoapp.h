@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/startup.h"
 #include "keyboard/keysides.h"
 #include "keyboard/shortcutsform.h"
 #include "platform/formslot.h"
@@ -15,6 +16,7 @@
 #include <string>
 
 class Informazioni;
+class MainWindowControls;
 class Orologio;
 class ScreenAwake;
 class SteadyClock;
@@ -29,13 +31,19 @@ class VelantoApp : public QObject, private SignalSlots
 public:
     enum class TickSource { Timer, Manual };
 
-    VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale);
+    // With DialogLoading::Deferred the two dialogs that start-up loads are built once the
+    // main window's first frame is drawn, or earlier if anything reaches for them first.
+    VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
+               DialogLoading dialogs = DialogLoading::Deferred);
     ~VelantoApp() override;
 
     // Loads the main window (its Load is the start-up sequence), shows it and starts
     // its timer. The program on its own timer also keeps the screen awake while the clock
-    // runs; on virtual time nothing is asked of the desktop.
+    // runs, talking to the desktop from its first frame on (or its first run, if that
+    // comes sooner); on virtual time nothing is asked of the desktop.
     void start();
+
+    DialogLoading dialogLoading() const { return m_dialogLoading; }
 
     // Closes the main window as its close box or "Esci" does: every window is unloaded,
     // and the screen is let go before the program ends.
@@ -50,6 +58,8 @@ public:
     FormSlotBase *window(const std::string &name);
 
     FormSlot<Orologio> &orologio() { return m_orologio; }
+    // The main window as the dialogs write it, loaded hidden first as for any reader.
+    MainWindowControls &mainWindowControls();
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }
@@ -65,8 +75,12 @@ Q_SIGNALS:
     // The last window has been unloaded: the program has ended.
     void ended();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The slots live as captions of the main window's labels.
+    ScreenAwake *screenAwake(); // made when first needed; none on virtual time
     std::string optionsSlot() const override;
     void setOptionsSlot(const std::string &text) override;
     std::string shortcutsSlot() const override;
@@ -75,6 +89,7 @@ private:
     const SteadyClock &m_clock;
     TickSource m_tickSource;
     LocaleConventions m_locale;
+    DialogLoading m_dialogLoading;
     FormList m_forms;
     FormSlot<Orologio> m_orologio;
     FormSlot<OptionsForm> m_impostazioni;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorciatoie.h"
 
-#include "app/orologio.h"
 #include "app/velantoapp.h"
 #include "keyboard/keysides.h"
+#include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
@@ -283,7 +283,7 @@ void Scorciatoie::PulsanteClick(int index)
     if (index == 0)
         app.keySides().Store(*this);
     requestUnload();
-    app.orologio().get().setStatusText(StatusText);
+    app.mainWindowControls().setStatusText(StatusText);
 }
 
 OleColor Scorciatoie::keyBackColor(int index) const

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "impostazioni.h"
 
-#include "app/orologio.h"
 #include "app/velantoapp.h"
+#include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
@@ -344,9 +344,9 @@ void Impostazioni::comandoClick(int index)
         app.settings().Store(*this);
         const int f = app.settings().ValoriOpzioni()[SettingsModel::SideSlot];
         const int g = 1 - f;
-        Orologio &orologio = app.orologio().get();
-        orologio.setFaceLeft(f, Orologio::FaceLeftTwips);
-        orologio.setFaceLeft(g, Orologio::FaceRightTwips);
+        MainWindowControls &orologio = app.mainWindowControls();
+        orologio.setFaceLeft(f, MainWindowControls::FaceLeftTwips);
+        orologio.setFaceLeft(g, MainWindowControls::FaceRightTwips);
         ShortcutsForm &scorciatoie = app.scorciatoie().get();
         scorciatoie.setSelectorCaption(f, "BIANCO");
         scorciatoie.setSelectorCaption(g, "NERO");
@@ -359,7 +359,7 @@ void Impostazioni::comandoClick(int index)
             app.signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
     }
     requestUnload();
-    app.orologio().get().setStatusText("È stata selezionata una nuova cadenza");
+    app.mainWindowControls().setStatusText("È stata selezionata una nuova cadenza");
 }
 
 void Impostazioni::refuseField(int field)

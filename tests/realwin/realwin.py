@@ -67,6 +67,47 @@ class Checks(Steps):
         time.sleep(1.2)
         s.expect_now("the stopped clock stands still", white="0.05.00", black="0.05.00")
 
+    def window_icon(self):
+        """The main window's own icon at each size a desktop shows it, pixel for pixel the
+        picture in resources/ (alpha exactly; the colours to within what premultiplying
+        an edge pixel rounds away)."""
+        from Xlib import X, display as xdisplay
+        connection = xdisplay.Display(self.session.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", self.s.main_wid)
+            prop = window.get_full_property(connection.intern_atom("_NET_WM_ICON"),
+                                            X.AnyPropertyType)
+        finally:
+            connection.close()
+        data = list(prop.value) if prop else []
+        icons = {}
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            icons[(width, height)] = data[2:2 + width * height]
+            data = data[2 + width * height:]
+        sizes = sorted(w for w, h in icons if w == h)
+        if sizes != [16, 32, 48, 64, 128] or len(icons) != len(sizes):
+            raise Failure(f"the window icon comes in {sorted(icons)}, not 16 to 128 square")
+        resources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                 "resources")
+        for size in sizes:
+            with open(os.path.join(resources, f"velanto-{size}.rgba"), "rb") as f:
+                drawn = f.read()
+            for i, argb in enumerate(icons[(size, size)]):
+                r, g, b, a = drawn[4 * i:4 * i + 4]
+                shown = ((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, (argb >> 24) & 255)
+                slack = 0 if a == 255 else (255 // a + 1 if a else 255)
+                if shown[3] != a or any(abs(x - y) > slack for x, y in zip(shown, (r, g, b))):
+                    raise Failure(f"the {size} px window icon differs at pixel {i}: "
+                                  f"{shown} for {(r, g, b, a)}")
+        # Given as pixels, the icon needs no image plugin to tell its format.
+        with open(f"/proc/{self.session.velanto.pid}/maps") as f:
+            plugins = sorted({line.split("/")[-1].strip() for line in f
+                              if "/imageformats/" in line})
+        if plugins:
+            raise Failure(f"image plugins loaded at start-up: {plugins}")
+        log(f"    window icon: {', '.join(f'{n}x{n}' for n in sizes)}; no image plugin loaded")
+
     def screenshot_main_and_fonts(self):
         s = self.s
         path = s.screenshot_frame(s.main_wid, "orologio.png")
@@ -709,6 +750,7 @@ def run_checks(session, moves):
     checks = Checks(session, desk)
     checks.moves = moves
     checks.step("start-up texts", checks.startup_texts)
+    checks.step("the window icon", checks.window_icon)
     checks.step("fonts and menu bar, screenshot", checks.screenshot_main_and_fonts)
     checks.step("the button box is framed", checks.button_box_framed)
     checks.step("space bar runs and stops the clock", checks.space_runs_and_stops)

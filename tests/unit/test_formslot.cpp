@@ -47,6 +47,10 @@ private Q_SLOTS:
     void reloadAfterUnloadIsAFreshWindow();
     void listPositions();
     void destroyedSlotSkipsItsUnloadHandler();
+    void deferredLoadRunsBeforeItCanBeSeen_data();
+    void deferredLoadRunsBeforeItCanBeSeen();
+    void deferredLoadWaitsForReadersOfOtherWindows();
+    void deferredLoadDroppedWithItsWindow();
 };
 
 void TestFormSlot::getLoadsHiddenOnce()
@@ -244,6 +248,139 @@ void TestFormSlot::destroyedSlotSkipsItsUnloadHandler()
     // At the end of the process the window goes without its handler.
     QCOMPARE(toList(events), QStringList {"Load Impostazioni"});
     QCOMPARE(forms.count(), 0);
+}
+
+namespace {
+// A main window loaded, then two dialogs whose load was put off, as start-up leaves them.
+struct DeferredDialogs
+{
+    std::vector<std::string> events;
+    FormList forms;
+    FormSlot<PlainForm> main {forms, "Orologio"};
+    FormSlot<PlainForm> options {forms, "Impostazioni"};
+    FormSlot<PlainForm> keys {forms, "Scorciatoie"};
+    FormSlot<PlainForm> about {forms, "Informazioni"};
+
+    DeferredDialogs()
+    {
+        for (FormSlot<PlainForm> *slot : {&main, &options, &keys, &about})
+            wire(*slot, events);
+        main.get();
+        forms.defer(
+            [this] {
+                options.get();
+                keys.get();
+            },
+            {&options, &keys});
+    }
+};
+} // namespace
+
+void TestFormSlot::deferredLoadRunsBeforeItCanBeSeen_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("names"); // the list after the reader
+    QTest::addColumn<QStringList>("after"); // the events after the two put-off loads
+
+    const QString all = QStringLiteral("Orologio Impostazioni Scorciatoie");
+    QTest::newRow("the list's names") << "names" << all << QStringList {};
+    QTest::newRow("the list's length") << "count" << all << QStringList {};
+    QTest::newRow("a position in the list") << "at" << all << QStringList {};
+    QTest::newRow("a dialog's controls") << "get keys" << all << QStringList {};
+    QTest::newRow("whether a dialog is loaded") << "isLoaded" << all << QStringList {};
+    QTest::newRow("whether a dialog is shown") << "isVisible" << all << QStringList {};
+    QTest::newRow("a dialog if loaded") << "ifLoaded" << all << QStringList {};
+    QTest::newRow("a dialog's window") << "form" << all << QStringList {};
+    QTest::newRow("a dialog shown") << "show options" << all << QStringList {};
+    QTest::newRow("a dialog unloaded")
+        << "unload keys"
+        << "Orologio Impostazioni" << QStringList {"Unload Scorciatoie", "dispose Scorciatoie"};
+    QTest::newRow("another window loaded")
+        << "show about" << all + " Informazioni" << QStringList {"Load Informazioni"};
+    QTest::newRow("the main window unloaded")
+        << "unload main"
+        << "Impostazioni Scorciatoie" << QStringList {"Unload Orologio", "dispose Orologio"};
+    QTest::newRow("settled by hand") << "settle" << all << QStringList {};
+}
+
+void TestFormSlot::deferredLoadRunsBeforeItCanBeSeen()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, names);
+    QFETCH(QStringList, after);
+
+    DeferredDialogs d;
+    QVERIFY(d.forms.hasDeferred());
+    QCOMPARE(toList(d.events), QStringList {"Load Orologio"});
+
+    // Each reader finds what it would have found had the loads run at once.
+    if (reader == "names")
+        QCOMPARE(QString::fromStdString(d.forms.names()), names);
+    else if (reader == "count")
+        QCOMPARE(d.forms.count(), 3);
+    else if (reader == "at")
+        QCOMPARE(d.forms.at(2), &d.keys);
+    else if (reader == "get keys")
+        d.keys.get();
+    else if (reader == "isLoaded")
+        QVERIFY(d.keys.isLoaded());
+    else if (reader == "isVisible")
+        QVERIFY(!d.options.isVisible());
+    else if (reader == "ifLoaded")
+        QVERIFY(d.options.ifLoaded() != nullptr);
+    else if (reader == "form")
+        QVERIFY(d.keys.form() != nullptr);
+    else if (reader == "show options")
+        d.options.show();
+    else if (reader == "unload keys")
+        d.keys.unload();
+    else if (reader == "show about")
+        d.about.show();
+    else if (reader == "unload main")
+        d.main.unload();
+    else if (reader == "settle")
+        d.forms.settle();
+    else
+        QFAIL("no such reader");
+
+    QVERIFY(!d.forms.hasDeferred());
+    QCOMPARE(toList(d.events),
+             QStringList({"Load Orologio", "Load Impostazioni", "Load Scorciatoie"}) + after);
+    QCOMPARE(QString::fromStdString(d.forms.names()), names);
+    QCOMPARE(d.options.isVisible(), reader == "show options");
+    // Run once: nothing loads twice.
+    d.forms.settle();
+    QCOMPARE(toList(d.events),
+             QStringList({"Load Orologio", "Load Impostazioni", "Load Scorciatoie"}) + after);
+}
+
+void TestFormSlot::deferredLoadWaitsForReadersOfOtherWindows()
+{
+    DeferredDialogs d;
+    // The main window and a window nobody has loaded are what they are either way.
+    QVERIFY(d.main.isLoaded());
+    QVERIFY(d.main.ifLoaded() != nullptr);
+    QVERIFY(!d.about.isLoaded());
+    QVERIFY(!d.about.isVisible());
+    d.main.get();
+    d.about.unload();
+    QVERIFY(d.forms.hasDeferred());
+    QCOMPARE(toList(d.events), QStringList {"Load Orologio"});
+}
+
+void TestFormSlot::deferredLoadDroppedWithItsWindow()
+{
+    std::vector<std::string> events;
+    FormList forms;
+    {
+        FormSlot<PlainForm> slot(forms, "Impostazioni");
+        wire(slot, events);
+        forms.defer([&slot] { slot.get(); }, {&slot});
+    }
+    // The process is ending: a load that would reach a window gone does not run.
+    QVERIFY(!forms.hasDeferred());
+    QCOMPARE(forms.count(), 0);
+    QVERIFY(events.empty());
 }
 
 QTEST_GUILESS_MAIN(TestFormSlot)

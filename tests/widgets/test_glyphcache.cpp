@@ -138,8 +138,10 @@ void TestGlyphCache::drawsAsDrawText()
         return image;
     };
     const QImage expected = draw([&](QPainter &p) { p.drawText(room, alignment, text); });
-    // Drawn twice: the first time fills the cache, the second draws only from it.
-    for (int round = 0; round < 2; ++round) {
+    // Drawn three times: the first fills the cache (the very first text a cache is given
+    // is drawText's own, so the first case fills it the second time), the last draws only
+    // from it.
+    for (int round = 0; round < 3; ++round) {
         const QImage cached
             = draw([&](QPainter &p) { m_cache.drawText(p, room, alignment, text); });
         const Difference d = compare(cached, expected);

@@ -4,10 +4,13 @@
 #include "platform/qt/frameextents.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -72,6 +75,27 @@ void prepare(QWidget *window)
     window->adjustSize();
     if (FrameExtents::windowManagerRunning())
         FrameExtents::request(window);
+}
+
+void whenFrameKnown(QWidget *window, int patienceMs, std::function<void()> ready)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        || !FrameExtents::windowManagerRunning() || FrameExtents::announced(window)) {
+        ready();
+        return;
+    }
+    // Whichever comes first, the announcement or the end of patience, calls back; the
+    // other finds nothing left to call.
+    auto pending = std::make_shared<std::function<void()>>(std::move(ready));
+    auto callOnce = [pending] {
+        if (*pending) {
+            const std::function<void()> call = std::move(*pending);
+            *pending = nullptr;
+            call();
+        }
+    };
+    FrameExtents::onAnnounced(window, patienceMs, [callOnce](const QMargins &) { callOnce(); });
+    QTimer::singleShot(patienceMs, window, callOnce);
 }
 
 void centre(QWidget *window, const QMargins &frame)

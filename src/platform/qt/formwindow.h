@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 class QCloseEvent;
 class QMargins;
 class QWidget;
@@ -12,6 +14,11 @@ namespace FormWindow {
 // manager, if there is one, is asked now for the frame it will give it, so that the first
 // show can centre the frame without moving the window once it is on the screen.
 void prepare(QWidget *window);
+
+// Calls `ready` once the window manager has announced the frame of a window prepared for
+// its first show, so that the show can centre it for good: at once without a window
+// manager or when the frame is known already, and after `patienceMs` at the latest.
+void whenFrameKnown(QWidget *window, int patienceMs, std::function<void()> ready);
 
 // Shows the window modeless with no owner, its frame centred on the screen the first time,
 // and brings it to the front when it is already shown.

@@ -55,7 +55,9 @@ bool isPlainLine(const QString &text)
 
 void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, const QString &text)
 {
-    if (text.isEmpty() || !drawsOutlines(painter) || !isPlainLine(text)) {
+    const bool first = !m_drawnOnce;
+    m_drawnOnce = true;
+    if (first || text.isEmpty() || !drawsOutlines(painter) || !isPlainLine(text)) {
         painter.drawText(rect, alignment, text);
         return;
     }
@@ -95,7 +97,11 @@ void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, c
     const int originY = toFixed(room.y() + yoff);
 
     // Copies, not references: a glyph added to the cache may move those already in it.
+    // The glyphs filled for this text share one scratch device, given back at the end:
+    // glyphs are filled a few times a minute at most, and a device kept for good would
+    // hold the better part of a megabyte for nothing.
     QVarLengthArray<Glyph, 16> placed;
+    QImage scratch;
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const int font = fontIndex(run.rawFont());
         const QList<quint32> indexes = run.glyphIndexes();
@@ -103,7 +109,7 @@ void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, c
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const int x = originX + qRound(positions[i].x() * 64);
             const int y = originY + qRound(positions[i].y() * 64);
-            const Glyph cached = glyph({font, indexes[i], x, y});
+            const Glyph cached = glyph({font, indexes[i], x, y}, scratch);
             if (!cached.image.isNull())
                 placed.append(cached);
         }
@@ -212,7 +218,7 @@ int GlyphCache::fontIndex(const QRawFont &font)
     return static_cast<int>(m_fonts.size() - 1);
 }
 
-GlyphCache::Glyph GlyphCache::glyph(const Key &key)
+GlyphCache::Glyph GlyphCache::glyph(const Key &key, QImage &scratch)
 {
     ++m_uses;
     auto found = m_glyphs.find(key);
@@ -245,15 +251,15 @@ GlyphCache::Glyph GlyphCache::glyph(const Key &key)
     Glyph cached;
     cached.lastUse = m_uses;
     if (!pixels.isEmpty()) {
-        // One device for every glyph, as large as the largest yet: a new one for each
-        // would be a large allocation at a new address every time.
-        static QImage device;
-        if (device.width() <= pixels.right() || device.height() <= pixels.bottom())
-            device = QImage(std::max(device.width(), pixels.right() + 1),
-                            std::max(device.height(), pixels.bottom() + 1),
-                            QImage::Format_ARGB32_Premultiplied);
-        device.fill(Qt::transparent);
-        QPainter painter(&device);
+        // Only the glyph's own pixels are drawn on and read back, so only they are cleared.
+        if (scratch.width() <= pixels.right() || scratch.height() <= pixels.bottom())
+            scratch = QImage(std::max(scratch.width(), pixels.right() + 1),
+                             std::max(scratch.height(), pixels.bottom() + 1),
+                             QImage::Format_ARGB32_Premultiplied);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(scratch.scanLine(y)) + pixels.left(),
+                        pixels.width(), QRgb {0});
+        QPainter painter(&scratch);
         painter.setRenderHints(m_hints);
         painter.setPen(QColor::fromRgba(m_color));
         painter.setTransform(QTransform::fromTranslate(m_translation.x(), m_translation.y()));
@@ -263,7 +269,7 @@ GlyphCache::Glyph GlyphCache::glyph(const Key &key)
         run.setPositions({at});
         painter.drawGlyphRun(QPointF(0, 0), run);
         painter.end();
-        cached.image = device.copy(pixels);
+        cached.image = scratch.copy(pixels);
         cached.topLeft = pixels.topLeft() - m_translation;
         // A glyph is its coverage times the pen's colour, a quarter of the memory; one
         // that does not come back exactly from it is kept as it is.

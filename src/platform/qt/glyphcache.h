@@ -17,7 +17,9 @@ class QString;
 // ones on every paint; a clock face redrawn each second in 72 pt digits would fill the
 // same few outlines again and again. Each glyph is filled once, by Qt itself, at the
 // fraction of a pixel where the line puts it, and is then only blended in: the pixels
-// are those drawText gives.
+// are those drawText gives. The first text a cache is given is drawText's own: a face's
+// first paint belongs to the program's first frame, and filling each glyph apart costs
+// more than drawing the line; its glyphs are filled when it next paints.
 class GlyphCache
 {
 public:
@@ -52,7 +54,8 @@ private:
     static bool inksMeet(const Glyph &a, const Glyph &b);
     void resetFor(const QPainter &painter);
     int fontIndex(const QRawFont &font);
-    Glyph glyph(const Key &key);
+    // `scratch` is the device glyphs are filled on, grown as needed, for one text.
+    Glyph glyph(const Key &key, QImage &scratch);
 
     QFont m_font;
     QRgb m_color = 0;
@@ -63,4 +66,5 @@ private:
     QHash<Key, Glyph> m_glyphs;
     quint64 m_uses = 0;
     quint64 m_drawn = 0; // the first use of the text drawn last
+    bool m_drawnOnce = false;
 };
