@@ -302,11 +302,7 @@ class Checks(Steps):
         fields = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
                   if f.name == "Tempo iniziale, minuti"]
         s.set_field(fields[0], str(minutes))
-        s.click_centre(s.button(dialog, "OK"))
-        s.click_centre(s.button(s.shown("Nuova cadenza"), "Yes", "Sì", "Si"))
-        shown = f"0.{minutes:02d}.00"
-        s.expect(f"the new game of {minutes} minutes", white=shown, black=shown,
-                 status=NEW_RAPID)
+        s.confirm_new_game(dialog, minutes)
 
     def flag_with_about_active(self):
         s = self.s

@@ -64,13 +64,6 @@ class Rows:
         self.desk.focus_main()
         return self.desk
 
-    def close_and_expect_silent_exit(self):
-        s = self.desk
-        s.close_box(s.main_wid, "the main window")
-        output = s.expect_exit("the close box")
-        if output:
-            raise Failure(f"velanto printed:\n{output}")
-
     def bus_call(self, method, *args, bus="--session", env=None):
         return self.session.run(["dbus-send", bus, "--print-reply",
                                  "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -113,7 +106,7 @@ class Rows:
         wait_for(self.x_saver_on, STEP_TIMEOUT, "the X server's saver to turn on after the "
                  "stop")
         log(f"    on {time.monotonic() - stopped:.1f} s after the stop")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
 
     # --- xscreensaver -----------------------------------------------------------------
 
@@ -221,7 +214,7 @@ class Rows:
                           "gave:\n" + self.read(saver_log)[-2000:])
         if portal and self.owner("org.freedesktop.portal.Desktop"):
             log("    (the portal was started on the bus, by something else than the clock)")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
 
     # --- gnome-session ----------------------------------------------------------------
 
@@ -262,7 +255,7 @@ class Rows:
             wait_for(lambda: self.is_inhibited() == inhibited, STEP_TIMEOUT,
                      f"IsInhibited(8) to be {str(inhibited).lower()} after {what}")
             log(f"    IsInhibited(8) {str(inhibited).lower()} after {what}")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         wait_for(lambda: not self.is_inhibited(), STEP_TIMEOUT,
                  "IsInhibited(8) to be false after the close box")
         log("    IsInhibited(8) false after the close box")

@@ -546,6 +546,21 @@ class Desk:
             raise Failure(f"velanto took {took:.2f} s to end, more than {deadline} s")
         return output
 
+    def close_and_expect_silent_exit(self):
+        """The main window's close box ends the program cleanly, and it prints nothing."""
+        self.close_box(self.main_wid, "the main window")
+        output = self.expect_exit("the close box")
+        if output:
+            raise Failure(f"velanto printed:\n{output}")
+
+    def confirm_new_game(self, dialog, minutes):
+        """OK in the Options dialog, Sì to the reset: a new rapid game of `minutes`."""
+        self.click_centre(self.button(dialog, "OK"))
+        self.click_centre(self.button(self.shown("Nuova cadenza"), "Yes", "Sì", "Si"))
+        shown = f"0.{minutes:02d}.00"
+        self.expect(f"the new game of {minutes} minutes", white=shown, black=shown,
+                    status=NEW_RAPID)
+
     def screenshot(self, wid, name):
         path = os.path.join(self.session.outdir, name)
         self.session.run(["import", "-window", str(wid), path])

@@ -148,13 +148,6 @@ class Runs:
         self.desk.focus_main()
         return self.desk
 
-    def close_and_expect_silent_exit(self):
-        s = self.desk
-        s.close_box(s.main_wid, "the main window")
-        output = s.expect_exit("the close box")
-        if output:
-            raise Failure(f"velanto printed:\n{output}")
-
     def wait_face_change(self, face, what):
         before = self.desk.state()[face]
         wait_for(lambda: self.desk.state()[face] != before, FACE_CHANGE_BOUND,
@@ -189,7 +182,7 @@ class Runs:
             s.expect(what, **shown)
             wanted += calls
             expect_sequence(standin.wait_events(len(wanted), what), wanted, what)
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         wanted.append(("screensaver", "UnInhibit", "4244"))
         expect_sequence(standin.wait_events(len(wanted), "the close box releases"), wanted,
                         "the close box releases")
@@ -207,7 +200,7 @@ class Runs:
             s.key(key)
             s.expect(what, status=status)
         standin.wait_events(10, "two inhibitions and a release from each")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         session = ("session", "Inhibit", "'org.velanto.Velanto'", "0", REASON, "8")
         screensaver = ("screensaver", "Inhibit", "'Velanto'", REASON)
         standin.wait_events(12, "the close box releases both")
@@ -237,7 +230,7 @@ class Runs:
                   ("portal", "Close", handle)]
         expect_sequence(portal.wait_events(3, "the release"), wanted,
                         "a portal the bus can start, in a sandbox")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         expect_sequence(screensaver.events(), [
             ("screensaver", "Inhibit", "'Velanto'", REASON),
             ("grant", "screensaver", "4242"), ("screensaver", "UnInhibit", "4242")],
@@ -258,7 +251,7 @@ class Runs:
                 expect_sequence(standin.wait_events_of("portal", len(wanted),
                                                        f"the space bar {what}"),
                                 wanted, "a refused request, asked again at the next start")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         inhibit = ("screensaver", "Inhibit", "'Velanto'", REASON)
         expect_sequence(standin.wait_events_of("screensaver", 6, "the screen saver"), [
             inhibit, ("grant", "screensaver", "4242"), ("screensaver", "UnInhibit", "4242"),
@@ -291,7 +284,7 @@ class Runs:
         # Nothing went to an owner that came while the clock stood still.
         expect_sequence(third.wait_events(2, "the next start"), granted,
                         "a screen saver started while the clock stood still")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         expect_sequence(third.wait_events(3, "the close box releases"),
                         granted + [("screensaver", "UnInhibit", "4242")],
                         "the close box")
@@ -325,7 +318,7 @@ class Runs:
         wanted.append(("screensaver", "UnInhibit", "4243"))
         expect_sequence(standin.wait_events(len(wanted), "the second cookie released"),
                         wanted, "start, stop, start, stop: inhibited exactly once")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         # The program's last messages reached the bus before it ended; a call to the
         # stand-in made now arrives after them.
         standin.answer()
@@ -358,7 +351,7 @@ class Runs:
         self.wait_face_change("black", "the running face after a new start")
         expect_sequence(standin.events(), [("screensaver", "Inhibit", "'Velanto'", REASON)],
                         "one request on its way at a time")
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
         standin.stop()
 
     def works_without(self, name, environment=None):
@@ -366,7 +359,7 @@ class Runs:
         self.clock_keeps_working(s)
         s.key("ctrl+p")
         s.expect("Ctrl+P stops", status=STOPPED)
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
 
     def no_services(self):
         self.works_without("noservice")
@@ -406,7 +399,7 @@ class Runs:
         if differs(still, shot("now")):
             raise Failure("the window still changes after Ctrl+P stopped the clock")
         s.main_wid = wid
-        self.close_and_expect_silent_exit()
+        self.desk.close_and_expect_silent_exit()
 
 def checks(session):
     runs = Runs(session)

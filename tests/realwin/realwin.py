@@ -523,11 +523,7 @@ class Checks(Steps):
         s = self.s
         s.focus_main()
         dialog = self.options_minutes(minutes)
-        s.click_centre(s.button(dialog, "OK"))
-        s.click_centre(s.button(s.shown("Nuova cadenza"), "Yes", "Sì", "Si"))
-        shown = f"0.{minutes:02d}.00"
-        s.expect(f"the new game of {minutes} minutes", white=shown, black=shown,
-                 status=NEW_RAPID)
+        s.confirm_new_game(dialog, minutes)
 
     def flagged_face_keeps_border(self):
         """A face whose time runs out turns its digits red and keeps its border."""
