@@ -4,6 +4,7 @@
 #include "app/orologio.h"
 #include "app/velantoapp.h"
 #include "fakeclock.h"
+#include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/systemcolors.h"
 #include "startedapp.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void keyCodes_data();
     void keyCodes();
     void tabReachesTheDispatch();
+    void noNotificationWithoutAssistiveTechnology();
     void timesKeySaysTheFacesAndChangesNothing();
     void flagIsSaidBeforeTheNextMessage();
     void menuShortcuts();
@@ -245,8 +248,27 @@ QString TestOrologio::announced() const
     return {};
 }
 
+// Announcements are made only while an assistive technology listens, as when a screen reader
+// runs; the offscreen platform has no accessibility bridge, so these tests ask for them.
+class AssistiveTechnology
+{
+public:
+    AssistiveTechnology() { Announcer::setAlwaysAnnounce(true); }
+    ~AssistiveTechnology() { Announcer::setAlwaysAnnounce(false); }
+};
+
+void TestOrologio::noNotificationWithoutAssistiveTechnology()
+{
+    QVERIFY(!QAccessible::isActive());
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    sendKey(Qt::Key_F12, QString());
+    QCOMPARE(window().statusText(), QStringLiteral("Orologio: in moto"));
+    QVERIFY(window().findChildren<QLabel *>(QStringLiteral("Annuncio")).isEmpty());
+}
+
 void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
 {
+    const AssistiveTechnology listening;
     sendKey(Qt::Key_Space, QStringLiteral(" "));
     m_clock.advanceSeconds(3);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
@@ -278,6 +300,7 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
 
 void TestOrologio::flagIsSaidBeforeTheNextMessage()
 {
+    const AssistiveTechnology listening;
     // A move right after the flag: the move waits until "Tempo!" has been said.
     window().setStatusText("Tempo!");
     window().setStatusText("Mossa al Nero");

@@ -3,9 +3,17 @@
 
 #include "platform/qt/accessibility.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 #include <utility>
+
+bool Announcer::s_alwaysAnnounce = false;
+
+void Announcer::setAlwaysAnnounce(bool always)
+{
+    s_alwaysAnnounce = always;
+}
 
 Announcer::Announcer(QWidget *host) : QObject(host), m_host(host)
 {
@@ -21,6 +29,10 @@ QLabel *Announcer::lastNotification() const
 
 void Announcer::announce(const QString &message, Kind kind)
 {
+    // With no assistive technology listening nobody would hear it, and a notification is a
+    // widget built at every move.
+    if (!QAccessible::isActive() && !s_alwaysAnnounce)
+        return;
     if (kind == Kind::Ordinary && m_flagHold.isActive()) {
         m_waiting.append(message);
         return;

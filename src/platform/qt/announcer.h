@@ -32,12 +32,17 @@ public:
     // The notification that holds the last message, if any.
     QLabel *lastNotification() const;
 
+    // Messages are announced only while an assistive technology listens. Platforms with no
+    // accessibility bridge (the offscreen one the widget tests run on) can ask for them all
+    // the same.
     void announce(const QString &message, Kind kind = Kind::Ordinary);
+    static void setAlwaysAnnounce(bool always);
 
 private:
     void present(const QString &message);
     void releaseWaiting();
 
+    static bool s_alwaysAnnounce;
     QWidget *m_host;
     // The last few: a reader has long read a message before its notification goes.
     static constexpr std::size_t Kept = 4;
