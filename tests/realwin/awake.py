@@ -58,11 +58,7 @@ class Rows:
         self.desk = Desk(session)
 
     def start_velanto(self, name, environment=None):
-        self.session.start_velanto(f"velanto-{name}.log", environment)
-        self.desk.attach()
-        self.desk.expect("the start-up texts", button="GIOCA")
-        self.desk.focus_main()
-        return self.desk
+        return self.desk.start_named(name, environment)
 
     def bus_call(self, method, *args, bus="--session", env=None):
         return self.session.run(["dbus-send", bus, "--print-reply",

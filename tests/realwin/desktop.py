@@ -465,6 +465,15 @@ class Desk:
         wait_for(self.controls, STARTUP_TIMEOUT, "the main window's controls in the "
                  "accessibility tree")
 
+    def start_named(self, name, environment=None, **wanted):
+        """Starts the program with its own log, velanto-NAME.log, waits for its start-up
+        texts (and what else `wanted` names) and gives its main window the focus."""
+        self.session.start_velanto(f"velanto-{name}.log", environment)
+        self.attach()
+        self.expect("the start-up texts", button="GIOCA", **wanted)
+        self.focus_main()
+        return self
+
     # input
 
     def xdotool(self, *args):

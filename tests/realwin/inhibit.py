@@ -141,12 +141,7 @@ class Runs:
         self.desk = Desk(session)
 
     def start_velanto(self, name, environment=None):
-        self.session.start_velanto(f"velanto-{name}.log", environment)
-        self.desk.attach()
-        self.desk.expect("the start-up texts", white="0.05.00", black="0.05.00",
-                         button="GIOCA")
-        self.desk.focus_main()
-        return self.desk
+        return self.desk.start_named(name, environment, white="0.05.00", black="0.05.00")
 
     def wait_face_change(self, face, what):
         before = self.desk.state()[face]
