@@ -6,8 +6,8 @@
 //
 //     velanto-bench [--events N] [--moves M] [--hours H]
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/labelcontrol.h"

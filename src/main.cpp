@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "platform/displaycheck.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"

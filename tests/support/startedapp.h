@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 
 #include <QCoreApplication>

@@ -3,17 +3,17 @@
 // each first action must meet the same windows, settings, key sides and window order as
 // a start-up that loaded the dialogs inside the main window's Load.
 
-#include "app/informazioni.h"
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/informazioni.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
-#include "keyboard/scorciatoie.h"
+#include "keyboard/qt/scorciatoie.h"
 #include "messageboxresponder.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/labelcontrol.h"
 #include "scenarioparser.h"
 #include "scenariorunner.h"
-#include "settings/impostazioni.h"
+#include "settings/qt/impostazioni.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,13 +2,13 @@
 // The Options dialog as a user sees it: its layout, focus order, and what OK, Annulla and
 // the close box do to the stored settings, the faces, the Shortcuts dialog and the clock.
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
-#include "settings/impostazioni.h"
+#include "settings/qt/impostazioni.h"
 #include "startedapp.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,9 @@
 // The About dialog: its texts and how they fit, its ordinary window, and that only the
 // menu brings it and OK or the close box take it away.
 
-#include "app/informazioni.h"
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/informazioni.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"

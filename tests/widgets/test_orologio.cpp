@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user sees it: its layout, fonts and the key codes it delivers.
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"

@@ -2,11 +2,11 @@
 // The Shortcuts dialog as a user sees it: the drawn keyboard, its fonts and colours, the
 // repainting of keys, and what OK, Annulla and the close box keep.
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "keyboard/keysides.h"
-#include "keyboard/scorciatoie.h"
+#include "keyboard/qt/scorciatoie.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"

@@ -4,7 +4,7 @@
 #include "scenarioparser.h"
 #include "scenariorunner.h"
 
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "platform/qt/systemlocale.h"
 
 #include <QCoreApplication>

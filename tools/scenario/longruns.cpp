@@ -3,8 +3,8 @@
 
 #include "checkedsession.h"
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "platform/qt/labelcontrol.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "randomsession.h"
 #include "scenarioplayer.h"
 
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "platform/qt/applicationsetup.h"
 
 #include <QApplication>

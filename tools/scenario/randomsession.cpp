@@ -3,7 +3,7 @@
 
 #include "keystroke.h"
 
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "keyboard/codicitasti.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "scenarioparser.h"
 #include "scenariorunner.h"
 
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"

@@ -4,8 +4,8 @@
 #include "keystroke.h"
 #include "messageboxresponder.h"
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"

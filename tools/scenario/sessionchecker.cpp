@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sessionchecker.h"
 
-#include "app/orologio.h"
-#include "app/velantoapp.h"
+#include "app/qt/orologio.h"
+#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
-#include "keyboard/scorciatoie.h"
+#include "keyboard/qt/scorciatoie.h"
 #include "platform/localeconventions.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/signalslots.h"

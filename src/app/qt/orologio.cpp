@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orologio.h"
 
-#include "app/informazioni.h"
+#include "app/qt/informazioni.h"
 #include "app/startup.h"
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "informazioni.h"
 
-#include "app/velantoapp.h"
+#include "app/qt/velantoapp.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"

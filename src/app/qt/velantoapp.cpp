@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "velantoapp.h"
 
-#include "app/informazioni.h"
-#include "app/orologio.h"
+#include "app/qt/informazioni.h"
+#include "app/qt/orologio.h"
 #include "desktop/screenawake.h"
-#include "keyboard/scorciatoie.h"
+#include "keyboard/qt/scorciatoie.h"
 #include "platform/qt/formwindow.h"
-#include "settings/impostazioni.h"
+#include "settings/qt/impostazioni.h"
 
 #include <QEvent>
 
