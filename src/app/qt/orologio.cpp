@@ -2,8 +2,8 @@
 #include "orologio.h"
 
 #include "app/qt/informazioni.h"
-#include "app/startup.h"
 #include "app/qt/velantoapp.h"
+#include "app/startup.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
