@@ -216,3 +216,33 @@ void ClockEngine::AggiornaOrologio()
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
         showFace(1 - running, liveRemaining(1 - running, now, true));
 }
+
+ClockCorrection ClockEngine::presentState() const
+{
+    ClockCorrection state;
+    state.remaining = TempoResiduo;
+    state.moveNumber = NumeroMossa;
+    state.playerToMove = runningFace();
+    state.flagFallen = m_timeOutMarked;
+    return state;
+}
+
+void ClockEngine::correct(const ClockCorrection &correction)
+{
+    if (!InPausa)
+        return;
+    TempoResiduo = correction.remaining;
+    NumeroMossa = correction.moveNumber;
+    TurnoBianco = correction.playerToMove == 0;
+    // A corrected face starts afresh: black, and free to flag again (at once, at its first
+    // running tick, if it was left at zero).
+    m_timeOutMarked = {false, false};
+    for (int face = 0; face < 2; ++face) {
+        m_display.setFaceBackColor(face,
+                                   face == runningFace() ? Colors::White : Colors::ButtonFace);
+        m_display.setFaceForeColor(face, Colors::Black);
+        showSettledFace(face, TempoResiduo[static_cast<std::size_t>(face)]);
+    }
+    m_display.setMoveNumberText(std::to_string(NumeroMossa));
+    m_display.setStatusText("Tempi corretti");
+}

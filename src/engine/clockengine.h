@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/clockcorrection.h"
 #include "platform/localeconventions.h"
 #include "platform/timevalue.h"
 
@@ -29,6 +30,12 @@ public:
 
     // Start-up values, set by the main window's Load.
     void resetState();
+
+    // An arbiter's correction of the stopped clock; ignored while the clock runs. The faces
+    // show the new state at once, and the stages of a long control follow the new move
+    // number from the next move on.
+    ClockCorrection presentState() const;
+    void correct(const ClockCorrection &correction);
 
     bool InPausa = true;
     bool TurnoBianco = true;
