@@ -3,6 +3,13 @@
 
 #include <QDBusPendingCallWatcher>
 
+QDBusMessage busDaemonCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+}
+
 DBusInhibitor::DBusInhibitor(const QDBusConnection &bus, const QString &service,
                              const QString &reason, QObject *parent)
     : QObject(parent), m_bus(bus), m_reason(reason),
@@ -13,9 +20,7 @@ DBusInhibitor::DBusInhibitor(const QDBusConnection &bus, const QString &service,
         [this](const QString &, const QString &, const QString &owner) { ownerChanged(owner); });
     // Asked once the watch is in place: the answer then tells no older news than the
     // signals that follow it.
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    QDBusMessage ask = busDaemonCall(QStringLiteral("GetNameOwner"));
     ask << service;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

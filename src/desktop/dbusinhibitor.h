@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// A call to the bus daemon itself (org.freedesktop.DBus), to be given its arguments.
+QDBusMessage busDaemonCall(const QString &method);
+
 // One desktop service that can keep the screen from blanking, spoken to only through
 // asynchronous calls: holds the inhibition while it is wanted and releases it when it is
 // not. At most one request is on its way at a time; a release wanted before the reply

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screenawake.h"
 
+#include "desktop/cookieinhibitor.h"
 #include "desktop/portalinhibitor.h"
-#include "desktop/screensaverinhibitor.h"
-#include "desktop/sessionmanagerinhibitor.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
@@ -23,8 +22,10 @@ ScreenAwake::ScreenAwake(QObject *parent)
 {
     if (!m_bus.isConnected())
         return;
-    m_inhibitors.push_back(std::make_unique<SessionManagerInhibitor>(m_bus, Reason));
-    m_inhibitors.push_back(std::make_unique<ScreenSaverInhibitor>(m_bus, Reason));
+    m_inhibitors.push_back(
+        std::make_unique<CookieInhibitor>(m_bus, CookieInhibitor::SessionManager, Reason));
+    m_inhibitors.push_back(
+        std::make_unique<CookieInhibitor>(m_bus, CookieInhibitor::ScreenSaver, Reason));
     // Outside a sandbox the portal's backend would only call the services above, with
     // less to go on than the program has itself.
     if (sandboxed())
@@ -47,7 +48,6 @@ void ScreenAwake::setClockRunning(bool running)
 {
     if (m_shuttingDown)
         return;
-    m_running = running;
     m_x11.setSuspended(running);
     m_wayland.setInhibited(running);
     for (const auto &inhibitor : m_inhibitors)
@@ -83,10 +83,8 @@ void ScreenAwake::confirmSent()
         if (inhibitor->isPending())
             return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(busDaemonCall(QStringLiteral("GetId"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         finishShutDown();

@@ -51,7 +51,6 @@ private:
     std::vector<std::unique_ptr<DBusInhibitor>> m_inhibitors;
     X11SaverSuspend m_x11;
     WaylandIdleInhibit m_wayland;
-    bool m_running = false;
     bool m_shuttingDown = false;
     bool m_released = false;
     QTimer *m_shutDownBound = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "waylandidleinhibit.h"
 
+#include "platform/qt/windowsystem.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -84,7 +86,7 @@ struct WaylandClient
 
 WaylandIdleInhibit::WaylandIdleInhibit()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!WindowSystem::isWayland())
         return;
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
     m_display = native

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11saversuspend.h"
 
-#include <QGuiApplication>
+#include "platform/qt/windowsystem.h"
 
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
-X11SaverSuspend::X11SaverSuspend()
+X11SaverSuspend::X11SaverSuspend() : m_connection(WindowSystem::x11Connection())
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        m_connection = x11->connection();
     // Asked now, so the answer is in long before the clock first starts.
     if (m_connection)
         xcb_prefetch_extension_data(m_connection, &xcb_screensaver_id);

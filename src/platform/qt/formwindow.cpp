@@ -2,6 +2,7 @@
 #include "formwindow.h"
 
 #include "platform/qt/frameextents.h"
+#include "platform/qt/windowsystem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -48,7 +49,7 @@ QMargins guessedFrame(const QWidget *window)
 void placeFirstTime(QWidget *window)
 {
     // A Wayland compositor places every window itself.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (WindowSystem::isWayland())
         return;
     if (!FrameExtents::windowManagerRunning()) {
         FormWindow::centre(window, QMargins());
@@ -79,8 +80,8 @@ void prepare(QWidget *window)
 
 void whenFrameKnown(QWidget *window, int patienceMs, std::function<void()> ready)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        || !FrameExtents::windowManagerRunning() || FrameExtents::announced(window)) {
+    if (WindowSystem::isWayland() || !FrameExtents::windowManagerRunning()
+        || FrameExtents::announced(window)) {
         ready();
         return;
     }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameextents.h"
 
+#include "platform/qt/windowsystem.h"
+
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,14 +26,6 @@ template<class Reply>
 ReplyPointer<Reply> owned(Reply *reply)
 {
     return ReplyPointer<Reply>(reply, &std::free);
-}
-
-xcb_connection_t *connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 // An atom stays the same for the whole X connection, and the program has one: each name is
@@ -114,7 +108,7 @@ namespace FrameExtents {
 
 bool windowManagerRunning()
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = WindowSystem::x11Connection();
     if (!c)
         return false;
     // A running window manager names a window of its own on the root window, and that
@@ -126,7 +120,7 @@ bool windowManagerRunning()
 
 void request(QWidget *window)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = WindowSystem::x11Connection();
     if (!c)
         return;
     xcb_client_message_event_t event {};
@@ -142,7 +136,7 @@ void request(QWidget *window)
 
 std::optional<QMargins> announced(QWidget *window)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = WindowSystem::x11Connection();
     if (!c)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -161,7 +155,7 @@ std::optional<QMargins> announced(QWidget *window)
 
 void onAnnounced(QWidget *window, int patienceMs, std::function<void(QMargins)> callback)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = WindowSystem::x11Connection();
     if (!c)
         return;
     new AnnouncementWatch(window, atom(c, "_NET_FRAME_EXTENTS"), patienceMs, std::move(callback));

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -64,9 +63,26 @@ void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, c
     resetFor(painter);
     m_drawn = m_uses + 1;
 
-    // The line laid out and placed as drawText places it: left aligned at the layout's
-    // origin, then moved by the alignment; its origin rounded to 1/64 pixel.
     QTextLayout layout(text, painter.font(), painter.device());
+    const std::optional<Placement> placement = placeLine(layout, rect, alignment);
+    if (!placement) {
+        painter.drawText(rect, alignment, text);
+        return;
+    }
+    const PlacedGlyphs placed = placeGlyphs(layout, *placement);
+    forgetColoursOffShow();
+    // Glyphs filled one by one blend where they share a pixel, while drawText fills them
+    // as one shape; two that touch leave the line to drawText.
+    if (anyInksMeet(placed)) {
+        painter.drawText(rect, alignment, text);
+        return;
+    }
+    blend(painter, placed, placement->clip ? &rect : nullptr);
+}
+
+std::optional<GlyphCache::Placement> GlyphCache::placeLine(QTextLayout &layout, const QRect &rect,
+                                                           int alignment)
+{
     QTextOption option;
     option.setWrapMode(QTextOption::ManualWrap);
     layout.setTextOption(option);
@@ -76,10 +92,8 @@ void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, c
     line.setPosition(QPointF(0, 0));
     const bool oneLine = !layout.createLine().isValid();
     layout.endLayout();
-    if (!oneLine) {
-        painter.drawText(rect, alignment, text);
-        return;
-    }
+    if (!oneLine)
+        return std::nullopt;
     const qreal width = line.naturalTextWidth();
     const qreal height = line.ascent() + line.descent();
     const QRectF room(rect);
@@ -93,48 +107,63 @@ void GlyphCache::drawText(QPainter &painter, const QRect &rect, int alignment, c
         xoff = room.width() - line.horizontalAdvance();
     else if (alignment & Qt::AlignHCenter)
         xoff = (room.width() - line.horizontalAdvance()) / 2;
-    const int originX = toFixed(room.x() + xoff);
-    const int originY = toFixed(room.y() + yoff);
+    Placement placement;
+    placement.x64 = toFixed(room.x() + xoff);
+    placement.y64 = toFixed(room.y() + yoff);
+    // drawText clips only a text that does not fit its rectangle.
+    placement.clip = !room.contains(QRectF(room.x() + xoff, room.y() + yoff, width, height));
+    return placement;
+}
 
+GlyphCache::PlacedGlyphs GlyphCache::placeGlyphs(const QTextLayout &layout,
+                                                 const Placement &placement)
+{
     // Copies, not references: a glyph added to the cache may move those already in it.
     // The glyphs filled for this text share one scratch device, given back at the end:
     // glyphs are filled a few times a minute at most, and a device kept for good would
     // hold the better part of a megabyte for nothing.
-    QVarLengthArray<Glyph, 16> placed;
+    PlacedGlyphs placed;
     QImage scratch;
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const int font = fontIndex(run.rawFont());
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            const int x = originX + qRound(positions[i].x() * 64);
-            const int y = originY + qRound(positions[i].y() * 64);
+            const int x = placement.x64 + qRound(positions[i].x() * 64);
+            const int y = placement.y64 + qRound(positions[i].y() * 64);
             const Glyph cached = glyph({font, indexes[i], x, y}, scratch);
             if (!cached.image.isNull())
                 placed.append(cached);
         }
     }
+    return placed;
+}
+
+void GlyphCache::forgetColoursOffShow()
+{
     // Only the glyphs on show keep their colours; the rest keep their coverage.
     for (Glyph &kept : m_glyphs) {
         if (kept.lastUse < m_drawn && !kept.coverage.isNull())
             kept.image = QImage();
     }
-    // Glyphs filled one by one blend where they share a pixel, while drawText fills them
-    // as one shape; two that touch leave the line to drawText.
+}
+
+bool GlyphCache::anyInksMeet(const PlacedGlyphs &placed)
+{
     for (qsizetype i = 1; i < placed.size(); ++i) {
         for (qsizetype j = 0; j < i; ++j) {
-            if (inksMeet(placed[j], placed[i])) {
-                painter.drawText(rect, alignment, text);
-                return;
-            }
+            if (inksMeet(placed[j], placed[i]))
+                return true;
         }
     }
+    return false;
+}
 
-    // drawText clips only a text that does not fit its rectangle.
-    const bool clip = !room.contains(QRectF(room.x() + xoff, room.y() + yoff, width, height));
+void GlyphCache::blend(QPainter &painter, const PlacedGlyphs &placed, const QRect *clip)
+{
     if (clip) {
         painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.setClipRect(*clip, Qt::IntersectClip);
     }
     for (const Glyph &glyph : placed)
         painter.drawImage(glyph.topLeft, glyph.image);

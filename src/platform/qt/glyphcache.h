@@ -8,9 +8,13 @@
 #include <QPoint>
 #include <QRawFont>
 #include <QSize>
+#include <QVarLengthArray>
+
+#include <optional>
 
 class QRect;
 class QString;
+class QTextLayout;
 
 // Draws one line of text as QPainter::drawText does, from images of its glyphs rendered
 // once. Qt keeps rendered glyphs only for small fonts and fills the outlines of larger
@@ -48,6 +52,29 @@ private:
         QPoint topLeft; // where the image goes on the painter
         quint64 lastUse = 0;
     };
+
+    // Where a line goes on the painter: its origin in 1/64 pixel, and whether it is clipped
+    // to its rectangle.
+    struct Placement
+    {
+        int x64 = 0;
+        int y64 = 0;
+        bool clip = false;
+    };
+    using PlacedGlyphs = QVarLengthArray<Glyph, 16>;
+
+    // Lays the text out as one line, placed as drawText places it: left aligned at the
+    // layout's origin, then moved by the alignment; its origin rounded to 1/64 pixel. None
+    // when the text takes more than one line.
+    static std::optional<Placement> placeLine(QTextLayout &layout, const QRect &rect,
+                                              int alignment);
+    // The line's glyphs, each from the cache or filled for it now, in the line's order;
+    // none of those that fall off the device.
+    PlacedGlyphs placeGlyphs(const QTextLayout &layout, const Placement &placement);
+    void forgetColoursOffShow();
+    static bool anyInksMeet(const PlacedGlyphs &placed);
+    // Blends the placed glyphs in, inside `clip` if there is one.
+    static void blend(QPainter &painter, const PlacedGlyphs &placed, const QRect *clip);
 
     static bool drawsOutlines(const QPainter &painter);
     static QImage colored(const QImage &coverage, QRgb color);
