@@ -2,6 +2,7 @@
 #include "clockengine.h"
 
 #include "engine/clockdisplay.h"
+#include "engine/clockevents.h"
 #include "engine/spokentime.h"
 #include "engine/timecontrol.h"
 #include "platform/signalslots.h"
@@ -15,8 +16,8 @@ constexpr std::int16_t HighestMoveNumber = 32767;
 } // namespace
 
 ClockEngine::ClockEngine(const SteadyClock &clock, TimeControl &settings, ClockDisplay &display,
-                         SignalSlots &slots, LocaleConventions locale)
-    : m_clock(clock), m_settings(settings), m_display(display), m_slots(slots),
+                         SignalSlots &slots, LocaleConventions locale, ClockEvents &events)
+    : m_clock(clock), m_settings(settings), m_display(display), m_slots(slots), m_events(events),
       m_locale(std::move(locale))
 {
 }
@@ -132,6 +133,7 @@ void ClockEngine::CambiaPausa()
         InPausa = false;
         InizioTurno = currentTime();
         m_display.setRunStopCaption("STOP");
+        m_events.runStateChanged(ClockEvents::RunState::Running);
         m_display.setPauseMenuCaption("Stop");
         m_display.setStatusText("Orologio: in moto");
         return;
@@ -146,6 +148,7 @@ void ClockEngine::CambiaPausa()
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
         TempoResiduo[static_cast<std::size_t>(1 - running)] += elapsed;
     m_display.setRunStopCaption("GIOCA");
+    m_events.runStateChanged(ClockEvents::RunState::Stopped);
     m_display.setPauseMenuCaption("Gioca");
     m_display.setStatusText("Orologio: fermato");
 }
@@ -157,6 +160,7 @@ void ClockEngine::NuovaPartita()
     TurnoBianco = true;
     InPausa = true;
     m_display.setRunStopCaption("GIOCA");
+    m_events.runStateChanged(ClockEvents::RunState::Stopped);
     m_display.setPauseMenuCaption("Gioca");
 
     if (m_settings.isOptionSelected(TimeControl::LongControl))
@@ -185,6 +189,7 @@ void ClockEngine::NuovaPartita()
     }
     showSettledFace(0, TempoResiduo[0]);
     showSettledFace(1, TempoResiduo[1]);
+    m_events.newGame();
 }
 
 void ClockEngine::AggiornaOrologio()
@@ -210,6 +215,7 @@ void ClockEngine::AggiornaOrologio()
         marked = true;
         m_display.setFaceForeColor(running, Colors::Red);
         m_display.setFaceWords(running, spokenFace(running, live, true));
+        m_events.flagFell(running);
         m_display.setStatusText("Tempo!");
     }
 

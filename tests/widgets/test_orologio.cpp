@@ -301,17 +301,21 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
 void TestOrologio::flagIsSaidBeforeTheNextMessage()
 {
     const AssistiveTechnology listening;
+    // White's face at zero: every tick of that second flags it and writes "Tempo!".
+    window().engine().TempoResiduo[0] = 0;
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
     // A move right after the flag: the move waits until "Tempo!" has been said.
-    window().setStatusText("Tempo!");
+    window().timerTick();
+    QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
     window().setStatusText("Mossa al Nero");
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
     QCOMPARE(announced(), QStringLiteral("Tempo!"));
     QTRY_COMPARE(announced(), QStringLiteral("Mossa al Nero"));
 
     // The other flag falls while a message waits: the message is said first, then the flag.
-    window().setStatusText("Tempo!");
+    window().timerTick();
     window().setStatusText("Mossa al Bianco");
-    window().setStatusText("Tempo!");
+    window().timerTick();
     QCOMPARE(announced(), QStringLiteral("Tempo!"));
     const auto notifications = window().findChildren<QLabel *>(QStringLiteral("Annuncio"));
     QVERIFY(notifications.size() >= 2);

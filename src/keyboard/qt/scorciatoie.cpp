@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorciatoie.h"
 
-#include "app/qt/velantoapp.h"
 #include "keyboard/keysides.h"
+#include "keyboard/shortcutsdialoghost.h"
 #include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
@@ -117,7 +117,7 @@ QFont fittedTextFont(std::span<LabelControl *const> labels)
 
 } // namespace
 
-Scorciatoie::Scorciatoie(VelantoApp &app) : m_app(app)
+Scorciatoie::Scorciatoie(ShortcutsDialogHost &host) : m_host(host)
 {
     setObjectName(QStringLiteral("Scorciatoie"));
     setWindowTitle(QStringLiteral("Scorciatoie"));
@@ -279,11 +279,11 @@ void Scorciatoie::TastoClick(int index)
 void Scorciatoie::PulsanteClick(int index)
 {
     // The unload disposes of this window; what follows reaches only the program.
-    VelantoApp &app = m_app;
+    ShortcutsDialogHost &host = m_host;
     if (index == 0)
-        app.keySides().Store(*this);
+        host.keySides().Store(*this);
     requestUnload();
-    app.mainWindowControls().setStatusText(StatusText);
+    host.mainWindowControls().setStatusText(StatusText);
 }
 
 OleColor Scorciatoie::keyBackColor(int index) const

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "impostazioni.h"
 
-#include "app/qt/velantoapp.h"
-#include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
@@ -180,7 +178,7 @@ void setTextColor(QWidget *control, OleColor color)
 
 } // namespace
 
-Impostazioni::Impostazioni(VelantoApp &app) : m_app(app)
+Impostazioni::Impostazioni(OptionsDialogHost &host) : m_host(host)
 {
     setObjectName(QStringLiteral("Impostazioni"));
     setWindowTitle(QStringLiteral("Opzioni"));
@@ -334,32 +332,17 @@ void Impostazioni::setCheckValue(int value)
 
 void Impostazioni::comandoClick(int index)
 {
-    // The unload below disposes of this window; from there on only the program is touched.
-    VelantoApp &app = m_app;
-    if (index == 0) {
-        if (const auto field = app.settings().firstInvalidField()) {
-            refuseField(*field);
-            return;
-        }
-        app.settings().Store(*this);
-        const int f = app.settings().ValoriOpzioni()[SettingsModel::SideSlot];
-        const int g = 1 - f;
-        MainWindowControls &orologio = app.mainWindowControls();
-        orologio.setFaceLeft(f, MainWindowControls::FaceLeftTwips);
-        orologio.setFaceLeft(g, MainWindowControls::FaceRightTwips);
-        ShortcutsForm &scorciatoie = app.scorciatoie().get();
-        scorciatoie.setSelectorCaption(f, "BIANCO");
-        scorciatoie.setSelectorCaption(g, "NERO");
-        const auto answer = QMessageBox::question(
-            nullptr, QStringLiteral("Nuova cadenza"),
-            QStringLiteral("Vuoi resettare l'orologio? (le impostazioni selezionate verranno "
-                           "salvate comunque)"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes)
-            app.signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
-    }
-    requestUnload();
-    app.mainWindowControls().setStatusText("È stata selezionata una nuova cadenza");
+    runOptionsCommand(static_cast<OptionsCommand>(index), *this, m_host, *this);
+}
+
+bool Impostazioni::confirmNewGame()
+{
+    const auto answer = QMessageBox::question(
+        nullptr, QStringLiteral("Nuova cadenza"),
+        QStringLiteral("Vuoi resettare l'orologio? (le impostazioni selezionate verranno "
+                       "salvate comunque)"),
+        QMessageBox::Yes | QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 void Impostazioni::refuseField(int field)
