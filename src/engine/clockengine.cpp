@@ -5,13 +5,14 @@
 #include "engine/clockevents.h"
 #include "engine/spokentime.h"
 #include "engine/timecontrol.h"
+#include "platform/mainwindowlabels.h"
 #include "platform/signalslots.h"
 #include "platform/steadyclock.h"
 
 #include <string>
 
 namespace {
-constexpr std::int16_t RunStopLabel = 7;
+constexpr std::int16_t RunStopLabel = MainWindowLabel::RunStopFrame;
 constexpr std::int16_t HighestMoveNumber = 32767;
 } // namespace
 
@@ -94,19 +95,21 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
         const std::int16_t n = NumeroMossa;
         const auto [a, b] = m_settings.longControlStages();
         if (n <= a)
-            moverTime += fromSeconds(m_settings.fieldNumber(3));
+            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::FirstStageIncrement));
         if (n == a)
-            moverTime
-                += fromHoursMinutesSeconds(m_settings.fieldNumber(4), m_settings.fieldNumber(5), 0);
+            moverTime += fromHoursMinutesSeconds(
+                m_settings.fieldNumber(TimeControl::SecondStageHours),
+                m_settings.fieldNumber(TimeControl::SecondStageMinutes), 0);
         if (n > a && n <= b)
-            moverTime += fromSeconds(m_settings.fieldNumber(7));
+            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::SecondStageIncrement));
         if (n == b)
-            moverTime
-                += fromHoursMinutesSeconds(m_settings.fieldNumber(8), m_settings.fieldNumber(9), 0);
+            moverTime += fromHoursMinutesSeconds(
+                m_settings.fieldNumber(TimeControl::ThirdStageHours),
+                m_settings.fieldNumber(TimeControl::ThirdStageMinutes), 0);
         if (n > b)
-            moverTime += fromSeconds(m_settings.fieldNumber(10));
+            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::ThirdStageIncrement));
     } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {
-        moverTime += fromSeconds(m_settings.fieldNumber(12));
+        moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::RapidIncrement));
     } else if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
         opponentTime += elapsed;
         showFace(opponent, opponentTime);
@@ -178,13 +181,16 @@ void ClockEngine::NuovaPartita()
 
     if (m_settings.isOptionSelected(TimeControl::LongControl)) {
         const TimeValue initial
-            = fromHoursMinutesSeconds(m_settings.fieldNumber(0), m_settings.fieldNumber(1), 0);
+            = fromHoursMinutesSeconds(m_settings.fieldNumber(TimeControl::FirstStageHours),
+                                      m_settings.fieldNumber(TimeControl::FirstStageMinutes), 0);
         TempoResiduo = {initial, initial};
     } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {
-        const TimeValue initial = fromHoursMinutesSeconds(0, m_settings.fieldNumber(11), 0);
+        const TimeValue initial
+            = fromHoursMinutesSeconds(0, m_settings.fieldNumber(TimeControl::RapidMinutes), 0);
         TempoResiduo = {initial, initial};
     } else if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
-        const TimeValue initial = fromHoursMinutesSeconds(0, m_settings.fieldNumber(13), 0);
+        const TimeValue initial
+            = fromHoursMinutesSeconds(0, m_settings.fieldNumber(TimeControl::HourglassMinutes), 0);
         TempoResiduo = {initial, initial};
     }
     showSettledFace(0, TempoResiduo[0]);

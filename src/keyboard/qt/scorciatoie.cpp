@@ -60,10 +60,10 @@ constexpr auto Layout = [] {
     run(15, 26, 720, 1200);
     key(27, 5040, 1200, 615, 735);
     // Caps Lock (blank), A to ù.
-    key(51, 240, 1560, 615);
+    key(ShortcutsForm::CapsLockKey, 240, 1560, 615);
     run(28, 39, 840, 1560);
     // Shift (blank), < to -, right Shift (blank).
-    key(52, 240, 1920, 735);
+    key(ShortcutsForm::ShiftKey, 240, 1920, 735);
     run(40, 50, 960, 1920);
     key(53, 4920, 1920, 735);
     // The bottom row: blanks on either side of the space bar "PAUSA".

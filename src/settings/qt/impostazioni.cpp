@@ -217,7 +217,9 @@ void Impostazioni::createControls()
     for (int i = 0; i < LabelCount; ++i) {
         auto *label = new LabelControl(this, QStringLiteral("Etichetta"), i);
         label->setCaption(QString::fromUtf8(at(LabelCaptions, i)));
-        label->setForeColor(i == 19 || i == 20 ? Colors::Grey : DefaultLabelText);
+        // The delay's row is shown greyed: no time control uses it.
+        const bool delayRow = at(CaptionField, i) == TimeControl::Delay;
+        label->setForeColor(delayRow ? Colors::Grey : DefaultLabelText);
         m_labels[static_cast<std::size_t>(i)] = label;
     }
 
@@ -228,7 +230,7 @@ void Impostazioni::createControls()
         m_fields[static_cast<std::size_t>(i)] = box;
     }
     // The delay is shown but not in use: nobody can change it.
-    QLineEdit *delay = at(m_fields, 14);
+    QLineEdit *delay = at(m_fields, TimeControl::Delay);
     delay->setEnabled(false);
     delay->setReadOnly(true);
 
@@ -291,11 +293,11 @@ void Impostazioni::createTabOrder()
     QList<QWidget *> order;
     for (QRadioButton *option : m_options)
         order << option;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < TimeControl::Delay; ++i)
         order << at(m_fields, i);
     for (QPushButton *button : m_buttons)
         order << button;
-    order << at(m_fields, 14) << m_check;
+    order << at(m_fields, TimeControl::Delay) << m_check;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
