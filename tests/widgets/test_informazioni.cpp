@@ -26,8 +26,8 @@ class TestInformazioni : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUpApplication(); }
-    void init();
-    void cleanup();
+    void init() { m_app.start(); }
+    void cleanup() { m_app.end(); }
 
     void layout_data();
     void layout();
@@ -41,22 +41,11 @@ private Q_SLOTS:
     void closing();
 
 private:
-    Orologio &mainWindow() { return m_app->orologio().get(); }
+    Orologio &mainWindow() { return m_app.mainWindow(); }
     Informazioni &shownDialog();
 
-    FakeClock m_clock;
-    std::unique_ptr<VelantoApp> m_app;
+    StartedApp m_app;
 };
-
-void TestInformazioni::init()
-{
-    m_app = startApp(m_clock);
-}
-
-void TestInformazioni::cleanup()
-{
-    endApp(m_app);
-}
 
 Informazioni &TestInformazioni::shownDialog()
 {
