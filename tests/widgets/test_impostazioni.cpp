@@ -3,7 +3,6 @@
 // the close box do to the stored settings, the faces, the Shortcuts dialog and the clock.
 
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"

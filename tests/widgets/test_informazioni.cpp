@@ -4,7 +4,6 @@
 
 #include "app/qt/informazioni.h"
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"

@@ -2,7 +2,6 @@
 // The main window as a user sees it: its layout, fonts and the key codes it delivers.
 
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"

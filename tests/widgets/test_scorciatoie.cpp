@@ -3,7 +3,6 @@
 // repainting of keys, and what OK, Annulla and the close box keep.
 
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "keyboard/keysides.h"
 #include "keyboard/qt/scorciatoie.h"
