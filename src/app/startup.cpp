@@ -15,13 +15,14 @@ void loadDialogs(FormSlot<OptionsForm> &options, FormSlot<ShortcutsForm> &shortc
     // The first touch loads the dialog hidden and fills it from the all-zero stored copy;
     // the start-up choice lives in its controls only until the first close captures it.
     options.get().selectOption(TimeControl::RapidBlitz);
-    options.get().setFieldText(11, "5");
+    options.get().setFieldText(TimeControl::RapidMinutes, "5");
 
     ShortcutsForm &keys = shortcuts.get();
     for (int i = 0; i < KeySides::Count; ++i)
         keys.setKeyBackColor(i, KeySides::defaultSide(i));
-    keys.setKeyBackColor(51, Colors::ButtonFace);
-    keys.setKeyBackColor(52, Colors::ButtonFace);
+    static_assert(ShortcutsForm::CapsLockKey == KeySides::Count, "the blanks follow the table");
+    keys.setKeyBackColor(ShortcutsForm::CapsLockKey, Colors::ButtonFace);
+    keys.setKeyBackColor(ShortcutsForm::ShiftKey, Colors::ButtonFace);
 }
 
 } // namespace

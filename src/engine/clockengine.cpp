@@ -2,21 +2,23 @@
 #include "clockengine.h"
 
 #include "engine/clockdisplay.h"
+#include "engine/clockevents.h"
 #include "engine/spokentime.h"
 #include "engine/timecontrol.h"
+#include "platform/mainwindowlabels.h"
 #include "platform/signalslots.h"
 #include "platform/steadyclock.h"
 
 #include <string>
 
 namespace {
-constexpr std::int16_t RunStopLabel = 7;
+constexpr std::int16_t RunStopLabel = MainWindowLabel::RunStopFrame;
 constexpr std::int16_t HighestMoveNumber = 32767;
 } // namespace
 
 ClockEngine::ClockEngine(const SteadyClock &clock, TimeControl &settings, ClockDisplay &display,
-                         SignalSlots &slots, LocaleConventions locale)
-    : m_clock(clock), m_settings(settings), m_display(display), m_slots(slots),
+                         SignalSlots &slots, LocaleConventions locale, ClockEvents &events)
+    : m_clock(clock), m_settings(settings), m_display(display), m_slots(slots), m_events(events),
       m_locale(std::move(locale))
 {
 }
@@ -93,19 +95,21 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
         const std::int16_t n = NumeroMossa;
         const auto [a, b] = m_settings.longControlStages();
         if (n <= a)
-            moverTime += fromSeconds(m_settings.fieldNumber(3));
+            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::FirstStageIncrement));
         if (n == a)
-            moverTime
-                += fromHoursMinutesSeconds(m_settings.fieldNumber(4), m_settings.fieldNumber(5), 0);
+            moverTime += fromHoursMinutesSeconds(
+                m_settings.fieldNumber(TimeControl::SecondStageHours),
+                m_settings.fieldNumber(TimeControl::SecondStageMinutes), 0);
         if (n > a && n <= b)
-            moverTime += fromSeconds(m_settings.fieldNumber(7));
+            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::SecondStageIncrement));
         if (n == b)
-            moverTime
-                += fromHoursMinutesSeconds(m_settings.fieldNumber(8), m_settings.fieldNumber(9), 0);
+            moverTime += fromHoursMinutesSeconds(
+                m_settings.fieldNumber(TimeControl::ThirdStageHours),
+                m_settings.fieldNumber(TimeControl::ThirdStageMinutes), 0);
         if (n > b)
-            moverTime += fromSeconds(m_settings.fieldNumber(10));
+            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::ThirdStageIncrement));
     } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {
-        moverTime += fromSeconds(m_settings.fieldNumber(12));
+        moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::RapidIncrement));
     } else if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
         opponentTime += elapsed;
         showFace(opponent, opponentTime);
@@ -132,6 +136,7 @@ void ClockEngine::CambiaPausa()
         InPausa = false;
         InizioTurno = currentTime();
         m_display.setRunStopCaption("STOP");
+        m_events.runStateChanged(ClockEvents::RunState::Running);
         m_display.setPauseMenuCaption("Stop");
         m_display.setStatusText("Orologio: in moto");
         return;
@@ -146,6 +151,7 @@ void ClockEngine::CambiaPausa()
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
         TempoResiduo[static_cast<std::size_t>(1 - running)] += elapsed;
     m_display.setRunStopCaption("GIOCA");
+    m_events.runStateChanged(ClockEvents::RunState::Stopped);
     m_display.setPauseMenuCaption("Gioca");
     m_display.setStatusText("Orologio: fermato");
 }
@@ -157,6 +163,7 @@ void ClockEngine::NuovaPartita()
     TurnoBianco = true;
     InPausa = true;
     m_display.setRunStopCaption("GIOCA");
+    m_events.runStateChanged(ClockEvents::RunState::Stopped);
     m_display.setPauseMenuCaption("Gioca");
 
     if (m_settings.isOptionSelected(TimeControl::LongControl))
@@ -174,17 +181,21 @@ void ClockEngine::NuovaPartita()
 
     if (m_settings.isOptionSelected(TimeControl::LongControl)) {
         const TimeValue initial
-            = fromHoursMinutesSeconds(m_settings.fieldNumber(0), m_settings.fieldNumber(1), 0);
+            = fromHoursMinutesSeconds(m_settings.fieldNumber(TimeControl::FirstStageHours),
+                                      m_settings.fieldNumber(TimeControl::FirstStageMinutes), 0);
         TempoResiduo = {initial, initial};
     } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {
-        const TimeValue initial = fromHoursMinutesSeconds(0, m_settings.fieldNumber(11), 0);
+        const TimeValue initial
+            = fromHoursMinutesSeconds(0, m_settings.fieldNumber(TimeControl::RapidMinutes), 0);
         TempoResiduo = {initial, initial};
     } else if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
-        const TimeValue initial = fromHoursMinutesSeconds(0, m_settings.fieldNumber(13), 0);
+        const TimeValue initial
+            = fromHoursMinutesSeconds(0, m_settings.fieldNumber(TimeControl::HourglassMinutes), 0);
         TempoResiduo = {initial, initial};
     }
     showSettledFace(0, TempoResiduo[0]);
     showSettledFace(1, TempoResiduo[1]);
+    m_events.newGame();
 }
 
 void ClockEngine::AggiornaOrologio()
@@ -210,6 +221,7 @@ void ClockEngine::AggiornaOrologio()
         marked = true;
         m_display.setFaceForeColor(running, Colors::Red);
         m_display.setFaceWords(running, spokenFace(running, live, true));
+        m_events.flagFell(running);
         m_display.setStatusText("Tempo!");
     }
 

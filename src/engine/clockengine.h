@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class ClockDisplay;
+class ClockEvents;
 class SignalSlots;
 class SteadyClock;
 class TimeControl;
@@ -20,7 +21,7 @@ class ClockEngine
 {
 public:
     ClockEngine(const SteadyClock &clock, TimeControl &settings, ClockDisplay &display,
-                SignalSlots &slots, LocaleConventions locale);
+                SignalSlots &slots, LocaleConventions locale, ClockEvents &events);
 
     // The press of label `Etichetta(indice)`: a face ends its move, 7 toggles the clock.
     void PremiEtichetta(std::int16_t indice);
@@ -59,6 +60,7 @@ private:
     TimeControl &m_settings;
     ClockDisplay &m_display;
     SignalSlots &m_slots;
+    ClockEvents &m_events;
     LocaleConventions m_locale;
     // Which faces the engine has turned red since the last new game; the display is
     // never read back.

@@ -38,3 +38,10 @@ std::string spokenFace(int face, TimeValue remaining, bool flagged)
         return side + ": tempo scaduto";
     return side + ' ' + spokenDuration(seconds);
 }
+
+std::string spokenTimes(const std::array<std::string, 2> &faceWords, const std::string &moveNumber,
+                        bool whiteToMove)
+{
+    return faceWords[0] + ", " + faceWords[1] + ", mossa " + moveNumber + ", tocca al "
+        + (whiteToMove ? "Bianco" : "Nero");
+}

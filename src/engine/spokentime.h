@@ -3,6 +3,7 @@
 
 #include "platform/timevalue.h"
 
+#include <array>
 #include <string>
 
 // A face's time in words, for a screen reader: "Bianco 4 minuti e 32 secondi",
@@ -10,3 +11,9 @@
 // Counted to the whole second the face shows; zero parts are left out.
 std::string spokenDuration(std::int64_t seconds);
 std::string spokenFace(int face, TimeValue remaining, bool flagged);
+
+// What the times key says: both faces' words as they were last shown, the move number as
+// shown and whose turn it is, "Bianco 4 minuti e 32 secondi, Nero 3 minuti e 10 secondi,
+// mossa 12, tocca al Nero".
+std::string spokenTimes(const std::array<std::string, 2> &faceWords, const std::string &moveNumber,
+                        bool whiteToMove);

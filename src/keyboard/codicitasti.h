@@ -10,6 +10,7 @@
 class CodiciTasti
 {
 public:
+    // The number of table keys, which every reader of the keys counts by.
     static constexpr int Count = 51;
     using Table = std::array<std::int16_t, Count>;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "keyboard/codicitasti.h"
 #include "keyboard/shortcutsform.h"
 #include "platform/formslot.h"
 #include "platform/olecolor.h"
@@ -16,7 +17,8 @@ class SignalSlots;
 class KeySides
 {
 public:
-    static constexpr int Count = 51;
+    // Only the table keys have a side.
+    static constexpr int Count = CodiciTasti::Count;
     using StoredCopy = std::array<std::int16_t, Count>; // True -1 yellow, False 0 red
 
     KeySides(FormSlot<ShortcutsForm> &dialog, SignalSlots &slots);

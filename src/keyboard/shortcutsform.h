@@ -13,6 +13,10 @@ class ShortcutsForm : public Form
 {
 public:
     static constexpr int KeyCount = 62;
+    // The first keys after the table keys: blanks, painted with the button face at
+    // start-up.
+    static constexpr int CapsLockKey = 51;
+    static constexpr int ShiftKey = 52;
 
     virtual OleColor keyBackColor(int index) const = 0;
     virtual void setKeyBackColor(int index, OleColor color) = 0;

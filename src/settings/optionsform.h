@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/timecontrol.h"
 #include "platform/form.h"
 
 #include <string>
 
 // The controls of the Options dialog `Impostazioni` as the rest of the clock reads them:
-// the fifteen fields `Testo(0)` to `Testo(14)`, the option buttons `Opzione(0)` to
-// `Opzione(2)` and the check box `Controllo`. The real dialog answers from its widgets.
+// the fifteen fields `Testo(0)` to `Testo(14)` (named by TimeControl::Field), the option buttons
+// `Opzione(0)` to `Opzione(2)` and the check box `Controllo`. The real dialog answers from its
+// widgets.
 class OptionsForm : public Form
 {
 public:
-    static constexpr int FieldCount = 15;
+    static constexpr int FieldCount = TimeControl::Delay + 1;
     static constexpr int OptionCount = 3;
 
     virtual std::string fieldText(int index) const = 0;

@@ -28,15 +28,15 @@ std::int16_t SettingsModel::fieldNumber(int index)
 
 TimeControl::Stages SettingsModel::longControlStages()
 {
-    const std::int16_t firstControlMoves = fieldNumber(2);
-    const auto secondMoves = parseDecimal(m_dialog.get().fieldText(6), m_locale);
-    const double moves = secondMoves ? *secondMoves : m_ValoriOpzioni[6];
+    const std::int16_t firstControlMoves = fieldNumber(FirstStageMoves);
+    const auto secondMoves = parseDecimal(m_dialog.get().fieldText(SecondStageMoves), m_locale);
+    const double moves = secondMoves ? *secondMoves : m_ValoriOpzioni[SecondStageMoves];
     if (const auto sum = roundToInt16(firstControlMoves + moves))
         return {firstControlMoves, *sum};
     // A pair whose sum is no move number falls back to the stored pair as a whole, so the
     // two stages never come from different settings.
-    const std::int32_t storedFirst = m_ValoriOpzioni[2];
-    return {storedFirst, storedFirst + m_ValoriOpzioni[6]};
+    const std::int32_t storedFirst = m_ValoriOpzioni[FirstStageMoves];
+    return {storedFirst, storedFirst + m_ValoriOpzioni[SecondStageMoves]};
 }
 
 int SettingsModel::sideFlag()

@@ -2,6 +2,7 @@
 #include "clockfixture.h"
 
 #include "app/startup.h"
+#include "platform/mainwindowlabels.h"
 
 ClockFixture::ClockFixture(LocaleConventions locale)
     : m_locale(std::move(locale)), m_orologio(m_forms, "Orologio"),
@@ -11,12 +12,12 @@ ClockFixture::ClockFixture(LocaleConventions locale)
 {
     m_orologio.setFactory([this] {
         m_events.push_back("load Orologio");
-        return std::make_unique<PlainMainWindow>(m_clock, m_settings, m_keySides, signalSlots(),
-                                                 m_locale, &m_events);
+        const ClockSessionContext context {m_clock, m_settings, m_keySides, signalSlots(),
+                                           m_locale};
+        return std::make_unique<PlainMainWindow>(context, &m_events);
     });
     m_orologio.setLoadHandler([this](PlainMainWindow &window) {
-        runStartUp(window.engine(), m_impostazioni, m_scorciatoie, signalSlots(),
-                   window.codiciTasti());
+        window.session().startUp(m_impostazioni, m_scorciatoie, DialogLoading::AtOnce);
     });
     m_orologio.setUnloadHandler([this](PlainMainWindow &) { runShutDown(m_forms); });
     m_impostazioni.setFactory([this] {
@@ -72,23 +73,23 @@ void ClockFixture::startRunningAt(int face, int numeroMossa, double remainingSec
 std::string ClockFixture::optionsSlot() const
 {
     const PlainMainWindow *window = m_orologio.ifLoaded();
-    return window ? window->slotCaption(8) : std::string();
+    return window ? window->slotCaption(MainWindowLabel::OptionsSlot) : std::string();
 }
 
 void ClockFixture::setOptionsSlot(const std::string &text)
 {
     if (PlainMainWindow *window = m_orologio.ifLoaded())
-        window->setSlotCaption(8, text);
+        window->setSlotCaption(MainWindowLabel::OptionsSlot, text);
 }
 
 std::string ClockFixture::shortcutsSlot() const
 {
     const PlainMainWindow *window = m_orologio.ifLoaded();
-    return window ? window->slotCaption(9) : std::string();
+    return window ? window->slotCaption(MainWindowLabel::ShortcutsSlot) : std::string();
 }
 
 void ClockFixture::setShortcutsSlot(const std::string &text)
 {
     if (PlainMainWindow *window = m_orologio.ifLoaded())
-        window->setSlotCaption(9, text);
+        window->setSlotCaption(MainWindowLabel::ShortcutsSlot, text);
 }

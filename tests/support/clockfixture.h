@@ -7,6 +7,7 @@
 #include "plainoptionsform.h"
 #include "plainshortcutsform.h"
 
+#include "app/optionscommand.h"
 #include "keyboard/keysides.h"
 #include "platform/formslot.h"
 #include "platform/localeconventions.h"
@@ -27,8 +28,9 @@ inline long long secondsOf(TimeValue value)
 // list of loaded windows, the main window (which owns the clock, the key table and the
 // dispatch), the two dialogs with their models and an About dialog. The signal slots live
 // in the main window, as in the program. start() is the main window's load, that is the
-// start-up sequence; closeMainWindow() its unload, the shut-down.
-class ClockFixture final : private SignalSlots
+// start-up sequence; closeMainWindow() its unload, the shut-down. It is what the Options
+// dialog's OK reaches, as the program is.
+class ClockFixture final : public OptionsDialogHost, private SignalSlots
 {
 public:
     explicit ClockFixture(LocaleConventions locale = LocaleConventions::italian());
@@ -43,9 +45,11 @@ public:
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<PlainForm> &informazioni() { return m_informazioni; }
-    SettingsModel &settings() { return m_settings; }
+    SettingsModel &settings() override { return m_settings; }
     KeySides &keySides() { return m_keySides; }
-    SignalSlots &signalSlots() { return *this; }
+    SignalSlots &signalSlots() override { return *this; }
+    MainWindowControls &mainWindowControls() override { return window(); }
+    ShortcutsForm &shortcutsForm() override { return m_scorciatoie.get(); }
 
     // Each of these loads its window hidden when it is not loaded, as every reader does.
     PlainMainWindow &window() { return m_orologio.get(); }

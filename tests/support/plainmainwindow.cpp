@@ -1,33 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plainmainwindow.h"
 
-#include "keyboard/keysides.h"
-#include "settings/settingsmodel.h"
+#include "platform/mainwindowlabels.h"
 
 #include <stdexcept>
 
-PlainMainWindow::PlainMainWindow(const SteadyClock &clock, SettingsModel &settings, KeySides &sides,
-                                 SignalSlots &slots, LocaleConventions locale,
+PlainMainWindow::PlainMainWindow(const ClockSessionContext &context,
                                  std::vector<std::string> *events)
-    : m_engine(clock, settings, *this, slots, std::move(locale)),
-      m_dispatch(m_CodiciTasti, sides, settings, m_engine), m_events(events)
+    : m_session(context, *this), m_events(events)
 {
 }
 
 std::string PlainMainWindow::slotCaption(int label) const
 {
-    if (label == 8)
+    if (label == MainWindowLabel::OptionsSlot)
         return m_optionsSlot;
-    if (label == 9)
+    if (label == MainWindowLabel::ShortcutsSlot)
         return m_shortcutsSlot;
     throw std::out_of_range("no slot label");
 }
 
 void PlainMainWindow::setSlotCaption(int label, const std::string &text)
 {
-    if (label == 8)
+    if (label == MainWindowLabel::OptionsSlot)
         m_optionsSlot = text;
-    else if (label == 9)
+    else if (label == MainWindowLabel::ShortcutsSlot)
         m_shortcutsSlot = text;
     else
         throw std::out_of_range("no slot label");
@@ -38,6 +35,12 @@ void PlainMainWindow::dispose()
     if (m_events)
         m_events->push_back("dispose Orologio");
     delete this;
+}
+
+void PlainMainWindow::setFaceLeft(int face, int leftTwips)
+{
+    m_faceLeft.at(index(face)) = leftTwips;
+    m_writes.push_back("left " + std::to_string(face) + ' ' + std::to_string(leftTwips));
 }
 
 void PlainMainWindow::setFaceText(int face, const std::string &text)

@@ -1,35 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/clocksession.h"
 #include "engine/clockdisplay.h"
-#include "engine/clockengine.h"
-#include "keyboard/codicitasti.h"
-#include "keyboard/keydispatch.h"
 #include "platform/form.h"
+#include "platform/mainwindowcontrols.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-class KeySides;
-class SettingsModel;
-class SignalSlots;
-class SteadyClock;
-
-// The main window without widgets. Like the real one it owns the clock, the key table and
-// the dispatch, and keeps the two signal slots as captions; it holds every display item
-// the clock writes, starting from the design values, and notes each write in order so a
-// test can tell a rewrite from a value that was left alone.
-class PlainMainWindow final : public Form, public ClockDisplay
+// The main window without widgets. Like the real one it holds the clock session (the
+// clock, the key table and the dispatch) and keeps the two signal slots as captions; it
+// holds every display item the clock writes, starting from the design values, and notes
+// each write in order so a test can tell a rewrite from a value that was left alone.
+class PlainMainWindow final : public Form, public ClockDisplay, public MainWindowControls
 {
 public:
-    PlainMainWindow(const SteadyClock &clock, SettingsModel &settings, KeySides &sides,
-                    SignalSlots &slots, LocaleConventions locale,
-                    std::vector<std::string> *events = nullptr);
+    explicit PlainMainWindow(const ClockSessionContext &context,
+                             std::vector<std::string> *events = nullptr);
 
-    ClockEngine &engine() { return m_engine; }
-    CodiciTasti &codiciTasti() { return m_CodiciTasti; }
-    KeyDispatch &dispatch() { return m_dispatch; }
+    ClockSession &session() { return m_session; }
+    ClockEngine &engine() { return m_session.engine(); }
+    CodiciTasti &codiciTasti() { return m_session.codiciTasti(); }
+    KeyDispatch &dispatch() { return m_session.dispatch(); }
 
     const std::string &faceText(int face) const { return m_faceText.at(index(face)); }
     // The words a screen reader is given; not noted among the writes.
@@ -40,9 +34,11 @@ public:
     const std::string &runStopCaption() const { return m_runStopCaption; }
     const std::string &pauseMenuCaption() const { return m_pauseMenuCaption; }
     const std::string &statusText() const { return m_statusText; }
+    // Where the Options dialog's OK put each face, in twips; the design places to begin.
+    int faceLeft(int face) const { return m_faceLeft.at(index(face)); }
 
     // "text 0 0.04.59", "back 1 &H00FFFFFF&", "fore 0 &H000000FF&", "move 2",
-    // "button STOP", "menu Stop", "status Tempo!"
+    // "button STOP", "menu Stop", "status Tempo!", "left 0 6720"
     const std::vector<std::string> &writes() const { return m_writes; }
     void clearWrites() { m_writes.clear(); }
 
@@ -53,6 +49,9 @@ public:
     void showForm() override { m_visible = true; }
     bool isFormVisible() const override { return m_visible; }
     void dispose() override;
+
+    // MainWindowControls; setStatusText is ClockDisplay's as well
+    void setFaceLeft(int face, int leftTwips) override;
 
     // ClockDisplay
     void setFaceText(int face, const std::string &text) override;
@@ -67,15 +66,15 @@ public:
 private:
     static std::size_t index(int face) { return static_cast<std::size_t>(face); }
 
-    ClockEngine m_engine;
-    CodiciTasti m_CodiciTasti;
-    KeyDispatch m_dispatch;
+    ClockSession m_session;
     std::vector<std::string> *m_events;
 
     std::array<std::string, 2> m_faceText {"0.05.00", "0.05.00"};
     std::array<std::string, 2> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
     std::array<OleColor, 2> m_faceBack {Colors::White, Colors::ButtonFace};
     std::array<OleColor, 2> m_faceFore {Colors::Black, Colors::Black};
+    std::array<int, 2> m_faceLeft {MainWindowControls::FaceLeftTwips,
+                                   MainWindowControls::FaceRightTwips};
     std::string m_moveNumberText = "1";
     std::string m_runStopCaption = "GIOCA";
     std::string m_pauseMenuCaption = "Gioca";

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -11,11 +13,13 @@
 
 // The program as it stands right after start-up, on a fake clock at zero with its ticks
 // driven by hand: each widget test function starts from one and ends it.
-inline std::unique_ptr<VelantoApp> startApp(FakeClock &clock)
+// The program's own timer is started only when asked for, at the clock's time then.
+inline std::unique_ptr<VelantoApp>
+startApp(FakeClock &clock, VelantoApp::TickSource ticks = VelantoApp::TickSource::Manual,
+         std::int64_t milliseconds = 0)
 {
-    clock.setMilliseconds(0);
-    auto app = std::make_unique<VelantoApp>(clock, VelantoApp::TickSource::Manual,
-                                            LocaleConventions::italian());
+    clock.setMilliseconds(milliseconds);
+    auto app = std::make_unique<VelantoApp>(clock, ticks, LocaleConventions::italian());
     app->start();
     return app;
 }
@@ -32,3 +36,35 @@ inline void endApp(std::unique_ptr<VelantoApp> &app)
     app.reset();
     flushDeletes();
 }
+
+// The fixture of a window test: a test's init() starts the program, its cleanup() ends it,
+// and in between `m_app->` reaches the program as a pointer to it would.
+class StartedApp
+{
+public:
+    void start(VelantoApp::TickSource ticks = VelantoApp::TickSource::Manual,
+               std::int64_t milliseconds = 0)
+    {
+        m_app = startApp(m_clock, ticks, milliseconds);
+    }
+    void end() { endApp(m_app); }
+
+    VelantoApp *operator->() const { return m_app.get(); }
+    VelantoApp &operator*() const { return *m_app; }
+    FakeClock &clock() { return m_clock; }
+    Orologio &mainWindow() const { return m_app->orologio().get(); }
+
+    // Shows a window as its menu item does and makes it the active window.
+    template<class Window, class Contract>
+    Window &shown(FormSlot<Contract> &slot) const
+    {
+        slot.show();
+        auto &window = dynamic_cast<Window &>(slot.get());
+        QApplication::setActiveWindow(&window);
+        return window;
+    }
+
+private:
+    FakeClock m_clock;
+    std::unique_ptr<VelantoApp> m_app;
+};

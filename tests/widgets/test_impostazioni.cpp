@@ -3,7 +3,6 @@
 // the close box do to the stored settings, the faces, the Shortcuts dialog and the clock.
 
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
@@ -74,8 +73,8 @@ class TestImpostazioni : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUpApplication(); }
-    void init();
-    void cleanup();
+    void init() { m_app.start(); }
+    void cleanup() { m_app.end(); }
 
     void controls_data();
     void controls();
@@ -93,8 +92,8 @@ private Q_SLOTS:
 
 private:
     Impostazioni &dialog() { return dynamic_cast<Impostazioni &>(m_app->impostazioni().get()); }
-    Orologio &orologio() { return m_app->orologio().get(); }
-    Impostazioni &showDialog();
+    Orologio &orologio() { return m_app.mainWindow(); }
+    Impostazioni &showDialog() { return m_app.shown<Impostazioni>(m_app->impostazioni()); }
     template<class T = QWidget>
     T *control(const QString &name)
     {
@@ -109,27 +108,8 @@ private:
         return QString::fromStdString(m_app->scorciatoie().get().selectorCaption(index));
     }
 
-    FakeClock m_clock;
-    std::unique_ptr<VelantoApp> m_app;
+    StartedApp m_app;
 };
-
-void TestImpostazioni::init()
-{
-    m_app = startApp(m_clock);
-}
-
-void TestImpostazioni::cleanup()
-{
-    endApp(m_app);
-}
-
-Impostazioni &TestImpostazioni::showDialog()
-{
-    m_app->impostazioni().show();
-    Impostazioni &shown = dialog();
-    QApplication::setActiveWindow(&shown);
-    return shown;
-}
 
 void TestImpostazioni::controls_data()
 {
@@ -416,7 +396,7 @@ void TestImpostazioni::okStoresAndAsks()
     QFETCH(QString, whiteAfterTick);
 
     orologio().CambiaPausa();
-    m_clock.advanceSeconds(10);
+    m_app.clock().advanceSeconds(10);
     showDialog();
     field(11)->setText("03");
 

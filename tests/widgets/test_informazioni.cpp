@@ -4,7 +4,6 @@
 
 #include "app/qt/informazioni.h"
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
@@ -26,8 +25,8 @@ class TestInformazioni : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUpApplication(); }
-    void init();
-    void cleanup();
+    void init() { m_app.start(); }
+    void cleanup() { m_app.end(); }
 
     void layout_data();
     void layout();
@@ -41,22 +40,11 @@ private Q_SLOTS:
     void closing();
 
 private:
-    Orologio &mainWindow() { return m_app->orologio().get(); }
+    Orologio &mainWindow() { return m_app.mainWindow(); }
     Informazioni &shownDialog();
 
-    FakeClock m_clock;
-    std::unique_ptr<VelantoApp> m_app;
+    StartedApp m_app;
 };
-
-void TestInformazioni::init()
-{
-    m_app = startApp(m_clock);
-}
-
-void TestInformazioni::cleanup()
-{
-    endApp(m_app);
-}
 
 Informazioni &TestInformazioni::shownDialog()
 {

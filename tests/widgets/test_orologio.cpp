@@ -2,7 +2,6 @@
 // The main window as a user sees it: its layout, fonts and the key codes it delivers.
 
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"
@@ -33,7 +32,7 @@ class TestOrologio : public QObject
 private Q_SLOTS:
     void initTestCase() { setUpApplication(); }
     void init();
-    void cleanup();
+    void cleanup() { m_app.end(); }
 
     void layout_data();
     void layout();
@@ -58,23 +57,17 @@ private Q_SLOTS:
     void unchangedWritesRepaintNothing();
 
 private:
-    Orologio &window() { return m_app->orologio().get(); }
+    Orologio &window() { return m_app.mainWindow(); }
     void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier);
     QString announced() const;
 
-    FakeClock m_clock;
-    std::unique_ptr<VelantoApp> m_app;
+    StartedApp m_app;
 };
 
 void TestOrologio::init()
 {
-    m_app = startApp(m_clock);
+    m_app.start();
     QApplication::setActiveWindow(&window());
-}
-
-void TestOrologio::cleanup()
-{
-    endApp(m_app);
 }
 
 void TestOrologio::layout_data()
@@ -228,7 +221,7 @@ void TestOrologio::tabReachesTheDispatch()
 {
     // Tab moves no focus in the main window: it is White's key and ends White's move.
     sendKey(Qt::Key_Space, QStringLiteral(" "));
-    m_clock.advanceSeconds(3);
+    m_app.clock().advanceSeconds(3);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
     QCOMPARE(window().Etichetta(0)->caption(), QStringLiteral("0.04.57"));
@@ -270,7 +263,7 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
 {
     const AssistiveTechnology listening;
     sendKey(Qt::Key_Space, QStringLiteral(" "));
-    m_clock.advanceSeconds(3);
+    m_app.clock().advanceSeconds(3);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
     QCOMPARE(announced(), QStringLiteral("Mossa al Nero"));
     QCOMPARE(window().Etichetta(0)->accessibleName(),
@@ -301,17 +294,21 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
 void TestOrologio::flagIsSaidBeforeTheNextMessage()
 {
     const AssistiveTechnology listening;
+    // White's face at zero: every tick of that second flags it and writes "Tempo!".
+    window().engine().TempoResiduo[0] = 0;
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
     // A move right after the flag: the move waits until "Tempo!" has been said.
-    window().setStatusText("Tempo!");
+    window().timerTick();
+    QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
     window().setStatusText("Mossa al Nero");
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
     QCOMPARE(announced(), QStringLiteral("Tempo!"));
     QTRY_COMPARE(announced(), QStringLiteral("Mossa al Nero"));
 
     // The other flag falls while a message waits: the message is said first, then the flag.
-    window().setStatusText("Tempo!");
+    window().timerTick();
     window().setStatusText("Mossa al Bianco");
-    window().setStatusText("Tempo!");
+    window().timerTick();
     QCOMPARE(announced(), QStringLiteral("Tempo!"));
     const auto notifications = window().findChildren<QLabel *>(QStringLiteral("Annuncio"));
     QVERIFY(notifications.size() >= 2);
@@ -339,11 +336,8 @@ void TestOrologio::timerFollowsTheSteadyClock()
     QVERIFY(timer);
     QVERIFY(!timer->isActive());
 
-    endApp(m_app);
-    m_clock.setMilliseconds(12345);
-    m_app = std::make_unique<VelantoApp>(m_clock, VelantoApp::TickSource::Timer,
-                                         LocaleConventions::italian());
-    m_app->start();
+    m_app.end();
+    m_app.start(VelantoApp::TickSource::Timer, 12345);
     timer = window().findChild<QTimer *>(QStringLiteral("Timer"));
     QVERIFY(timer);
     QVERIFY(timer->isActive());
@@ -355,7 +349,7 @@ void TestOrologio::timerFollowsTheSteadyClock()
     // The clock runs from 12 s; the event loop then stalls for 3.7 s. The next tick shows
     // the time at once and arms the one after on the clock's phase again (16.201).
     window().CambiaPausa();
-    m_clock.setMilliseconds(16045);
+    m_app.clock().setMilliseconds(16045);
     QTRY_COMPARE(window().Etichetta(0)->caption(), QStringLiteral("0.04.56"));
     QTRY_COMPARE(timer->interval(), 156);
     QVERIFY(timer->isActive());
@@ -443,12 +437,12 @@ void TestOrologio::tickRepaintsOnlyWhatChanged()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     if (running)
         w.CambiaPausa();
-    m_clock.advanceMilliseconds(beforeMs);
+    m_app.clock().advanceMilliseconds(beforeMs);
     w.timerTick();
 
     PaintCounter counter(w.centralWidget());
     QVERIFY(counter.flush());
-    m_clock.advanceMilliseconds(stepMs);
+    m_app.clock().advanceMilliseconds(stepMs);
     w.timerTick();
     QVERIFY(counter.flush());
     QCOMPARE(counter.painted(), repainted);

@@ -3,7 +3,6 @@
 // repainting of keys, and what OK, Annulla and the close box keep.
 
 #include "app/qt/orologio.h"
-#include "app/qt/velantoapp.h"
 #include "fakeclock.h"
 #include "keyboard/keysides.h"
 #include "keyboard/qt/scorciatoie.h"
@@ -34,8 +33,8 @@ class TestScorciatoie : public QObject
 
 private Q_SLOTS:
     void initTestCase() { setUpApplication(); }
-    void init();
-    void cleanup();
+    void init() { m_app.start(); }
+    void cleanup() { m_app.end(); }
 
     void layout_data();
     void layout();
@@ -57,32 +56,13 @@ private Q_SLOTS:
     void paintsTheSides();
 
 private:
-    Orologio &mainWindow() { return m_app->orologio().get(); }
+    Orologio &mainWindow() { return m_app.mainWindow(); }
     Scorciatoie &dialog() { return dynamic_cast<Scorciatoie &>(m_app->scorciatoie().get()); }
-    Scorciatoie &shownDialog();
+    Scorciatoie &shownDialog() { return m_app.shown<Scorciatoie>(m_app->scorciatoie()); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-    FakeClock m_clock;
-    std::unique_ptr<VelantoApp> m_app;
+    StartedApp m_app;
 };
-
-void TestScorciatoie::init()
-{
-    m_app = startApp(m_clock);
-}
-
-void TestScorciatoie::cleanup()
-{
-    endApp(m_app);
-}
-
-Scorciatoie &TestScorciatoie::shownDialog()
-{
-    m_app->scorciatoie().show();
-    Scorciatoie &d = dialog();
-    QApplication::setActiveWindow(&d);
-    return d;
-}
 
 void TestScorciatoie::layout_data()
 {
@@ -330,7 +310,7 @@ void TestScorciatoie::repaintedKeyActsAtOnce()
 {
     Scorciatoie &d = shownDialog();
     mainWindow().CambiaPausa(); // White's clock runs
-    m_clock.advanceSeconds(2);
+    m_app.clock().advanceSeconds(2);
 
     // "A" painted red presses Black's face, which is not running: nothing happens.
     click(d.Colore(1));

@@ -141,8 +141,9 @@ bool runLongGame()
               .arg(moves)
               .arg(pastTheHighest)
               .arg(engine.NumeroMossa)
-              .arg(run.window().Etichetta(4)->caption(), run.window().statusText(),
-                   run.window().Etichetta(0)->caption(), run.window().Etichetta(1)->caption());
+              .arg(run.window().Etichetta(MainWindowLabel::MoveNumber)->caption(),
+                   run.window().statusText(), run.window().Etichetta(0)->caption(),
+                   run.window().Etichetta(1)->caption());
     return run.finish(figures);
 }
 

@@ -192,10 +192,10 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
                               "another value");
     if (now.move < 1 || now.move > HighestMoveNumber)
         return QStringLiteral("expected the move number from 1 to 32767, found %1").arg(now.move);
-    if (window.Etichetta(4)->caption() != QString::number(now.move))
+    if (window.Etichetta(MainWindowLabel::MoveNumber)->caption() != QString::number(now.move))
         return QStringLiteral("expected Orologio.Etichetta(4).Caption = \"%1\", found \"%2\"")
             .arg(now.move)
-            .arg(window.Etichetta(4)->caption());
+            .arg(window.Etichetta(MainWindowLabel::MoveNumber)->caption());
     for (const QString &failure :
          {wholeSeconds("TempoResiduo(0)", now.remaining[0]),
           wholeSeconds("TempoResiduo(1)", now.remaining[1]),

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "informazioni.h"
 
-#include "app/qt/velantoapp.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
@@ -57,7 +56,7 @@ QFont fittedTextFont(const LabelControl *credits, const LabelControl *history)
 
 } // namespace
 
-Informazioni::Informazioni(VelantoApp &)
+Informazioni::Informazioni()
 {
     Accessibility::install();
     Accessibility::setRole(this, QAccessible::Dialog);

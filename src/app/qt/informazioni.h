@@ -8,7 +8,6 @@
 
 class LabelControl;
 class QPushButton;
-class VelantoApp;
 
 // The About dialog: the program's name and version, who made it and for whom, the terms
 // of use and the version history. It holds no state; each showing builds it anew.
@@ -19,7 +18,7 @@ class Informazioni : public FormWidget<Form>
 public:
     static constexpr int LabelCount = 3;
 
-    explicit Informazioni(VelantoApp &app);
+    Informazioni();
 
     // The Click event of the OK button.
     void Command1Click();

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orologio.h"
 
-#include "app/qt/informazioni.h"
-#include "app/qt/velantoapp.h"
-#include "app/startup.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
@@ -26,18 +23,28 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
+
+using namespace MainWindowLabel;
 
 constexpr int ClientWidth = 12030;
 constexpr int ClientHeight = 3525;
 
 const ControlGeometry Layout[] = {
-    {"Etichetta", 0, {360, 480, 4935, 1575}},  {"Etichetta", 1, {6720, 480, 4935, 1575}},
-    {"Etichetta", 5, {5400, 360, 1215, 495}},  {"Etichetta", 6, {5400, 960, 1215, 255}},
-    {"Etichetta", 4, {5400, 1200, 1215, 735}}, {"Etichetta", 8, {5400, 1920, 1215, 255}},
-    {"Etichetta", 9, {5400, 2160, 1215, 255}}, {"Etichetta", 7, {5280, 2520, 1455, 375}},
-    {"Pulsante", -1, {5400, 2610, 1215, 255}}, {"Etichetta", 2, {720, 2400, 4215, 615}},
-    {"Etichetta", 3, {7080, 2400, 4215, 615}}, {"BarraStato", -1, {0, 3270, 12030, 255}},
+    {"Etichetta", WhiteFace, {360, 480, 4935, 1575}},
+    {"Etichetta", BlackFace, {6720, 480, 4935, 1575}},
+    {"Etichetta", FixedZero, {5400, 360, 1215, 495}},
+    {"Etichetta", MoveNumberHeading, {5400, 960, 1215, 255}},
+    {"Etichetta", MoveNumber, {5400, 1200, 1215, 735}},
+    {"Etichetta", OptionsSlot, {5400, 1920, 1215, 255}},
+    {"Etichetta", ShortcutsSlot, {5400, 2160, 1215, 255}},
+    {"Etichetta", RunStopFrame, {5280, 2520, 1455, 375}},
+    {"Pulsante", -1, {5400, 2610, 1215, 255}},
+    {"Etichetta", LeftSlogan, {720, 2400, 4215, 615}},
+    {"Etichetta", RightSlogan, {7080, 2400, 4215, 615}},
+    {"BarraStato", -1, {0, 3270, 12030, 255}},
 };
 
 // A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
@@ -56,10 +63,10 @@ public:
 
 } // namespace
 
-Orologio::Orologio(VelantoApp &app)
-    : m_app(app), m_engine(app.clock(), app.settings(), *this, app.signalSlots(), app.locale()),
-      m_dispatch(m_CodiciTasti, app.keySides(), app.settings(), m_engine)
+Orologio::Orologio(const ClockSessionContext &context, MainWindowHost &host)
+    : m_host(host), m_clock(context.clock), m_session(context, *this)
 {
+    m_session.addListener(*this);
     Accessibility::install();
     setObjectName(QStringLiteral("Orologio"));
     setWindowTitle(QStringLiteral("Velanto 3.0"));
@@ -108,6 +115,17 @@ void Orologio::createControls()
         connect(label, &LabelControl::clicked, this, [this](int index) { PremiEtichetta(index); });
     }
 
+    createFaces();
+    createMoveNumber();
+    for (int slot : {OptionsSlotLabel, ShortcutsSlotLabel})
+        Etichetta(slot)->setForeColor(Colors::Black);
+    createRunStopButton(client);
+    createSlogans();
+    describeControls(client);
+}
+
+void Orologio::createFaces()
+{
     const QFont faceFont = designFont({"Arial", 72});
     for (int face = 0; face < 2; ++face) {
         LabelControl *label = Etichetta(face);
@@ -122,29 +140,32 @@ void Orologio::createControls()
     }
     // A screen reader names a face by its time in words; the digits it shows are its
     // description.
-    Etichetta(0)->setAccessibleName(QStringLiteral("Bianco 5 minuti"));
-    Etichetta(1)->setAccessibleName(QStringLiteral("Nero 5 minuti"));
+    Etichetta(WhiteFace)->setAccessibleName(QStringLiteral("Bianco 5 minuti"));
+    Etichetta(BlackFace)->setAccessibleName(QStringLiteral("Nero 5 minuti"));
     for (int face = 0; face < 2; ++face)
         Etichetta(face)->setAccessibleDescription(Etichetta(face)->caption());
+}
 
-    Etichetta(5)->setCaption(QStringLiteral("0"));
-    Etichetta(5)->setForeColor(Colors::ButtonFace);
-    Etichetta(5)->setFont(designFont({"Courier New", 24, 700}));
+void Orologio::createMoveNumber()
+{
+    Etichetta(FixedZero)->setCaption(QStringLiteral("0"));
+    Etichetta(FixedZero)->setForeColor(Colors::ButtonFace);
+    Etichetta(FixedZero)->setFont(designFont({"Courier New", 24, 700}));
 
-    Etichetta(6)->setCaption(QStringLiteral("CONTATORE"));
-    Etichetta(6)->setForeColor(Colors::HighlightText);
+    Etichetta(MoveNumberHeading)->setCaption(QStringLiteral("CONTATORE"));
+    Etichetta(MoveNumberHeading)->setForeColor(Colors::HighlightText);
 
-    Etichetta(4)->setCaption(QStringLiteral("1"));
-    Etichetta(4)->setForeColor(Colors::White);
-    Etichetta(4)->setFont(designFont({"Courier New", 36, 700}));
+    Etichetta(MoveNumber)->setCaption(QStringLiteral("1"));
+    Etichetta(MoveNumber)->setForeColor(Colors::White);
+    Etichetta(MoveNumber)->setFont(designFont({"Courier New", 36, 700}));
+}
 
-    for (int slot : {OptionsSlotLabel, ShortcutsSlotLabel})
-        Etichetta(slot)->setForeColor(Colors::Black);
-
-    Etichetta(7)->setFill(LabelControl::Fill::Opaque);
-    Etichetta(7)->setBackColor(Colors::ButtonFace);
-    Etichetta(7)->setForeColor(Colors::ButtonFace);
-    Etichetta(7)->setBorderStyle(LabelControl::Border::Single);
+void Orologio::createRunStopButton(QWidget *client)
+{
+    Etichetta(RunStopFrame)->setFill(LabelControl::Fill::Opaque);
+    Etichetta(RunStopFrame)->setBackColor(Colors::ButtonFace);
+    Etichetta(RunStopFrame)->setForeColor(Colors::ButtonFace);
+    Etichetta(RunStopFrame)->setBorderStyle(LabelControl::Border::Single);
 
     m_pulsante = new LabelControl(client, QStringLiteral("Pulsante"));
     m_pulsante->setCaption(QStringLiteral("GIOCA"));
@@ -154,19 +175,25 @@ void Orologio::createControls()
     connect(m_pulsante, &LabelControl::clicked, this, [this] { CambiaPausa(); });
     Accessibility::setRole(m_pulsante, QAccessible::Button);
     Accessibility::setPressable(m_pulsante);
+}
 
+void Orologio::createSlogans()
+{
     const QFont sloganFont = designFont({"Bookman Old Style", 24, 600, true});
-    Etichetta(2)->setCaption(QStringLiteral("Velanto ?"));
-    Etichetta(3)->setCaption(QStringLiteral("esattamente !"));
-    for (int i : {2, 3}) {
+    Etichetta(LeftSlogan)->setCaption(QStringLiteral("Velanto ?"));
+    Etichetta(RightSlogan)->setCaption(QStringLiteral("esattamente !"));
+    for (int i : {LeftSlogan, RightSlogan}) {
         Etichetta(i)->setForeColor(Colors::Orange);
         Etichetta(i)->setFont(sloganFont);
     }
+}
 
+void Orologio::describeControls(QWidget *client)
+{
     // The move number is read with its heading; the slogans, the fixed "0", the slots
     // and the button's grey frame say nothing a player needs.
-    Etichetta(6)->setBuddy(Etichetta(4));
-    for (int i : {2, 3, 5, 7, OptionsSlotLabel, ShortcutsSlotLabel})
+    Etichetta(MoveNumberHeading)->setBuddy(Etichetta(MoveNumber));
+    for (int i : {LeftSlogan, RightSlogan, FixedZero, RunStopFrame, OptionsSlot, ShortcutsSlot})
         Accessibility::hideFromTree(Etichetta(i));
     m_announcer = new Announcer(client);
 }
@@ -200,22 +227,25 @@ void Orologio::createMenus()
     QAction *bar1 = clock->addSeparator();
     bar1->setObjectName(QStringLiteral("mnuClockBar"));
     connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,
-            [this] { m_app.closeMainWindow(); });
+            [this] { m_host.closeMainWindow(); });
 
     QMenu *settings = bar->addMenu(QStringLiteral("&Impostazioni"));
     settings->setObjectName(QStringLiteral("mnuSettings"));
     settings->menuAction()->setObjectName(QStringLiteral("mnuSettings"));
     connect(addItem(settings, "mnuSettingsOptions", QStringLiteral("Opzioni..."),
                     QKeySequence(QStringLiteral("Ctrl+O"))),
-            &QAction::triggered, this, [this] { m_app.impostazioni().show(); });
+            &QAction::triggered, this,
+            [this] { m_host.showWindow(MainWindowHost::Window::Options); });
 
     QMenu *help = bar->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
     connect(addItem(help, "mnuHelpShortcuts", QStringLiteral("Scorciatoie...")),
-            &QAction::triggered, this, [this] { m_app.scorciatoie().show(); });
+            &QAction::triggered, this,
+            [this] { m_host.showWindow(MainWindowHost::Window::Shortcuts); });
     connect(addItem(help, "mnuHelpAbout", QStringLiteral("Informazioni su Velanto")),
-            &QAction::triggered, this, [this] { m_app.informazioni().show(); });
+            &QAction::triggered, this,
+            [this] { m_host.showWindow(MainWindowHost::Window::About); });
 }
 
 void Orologio::createStatusBar()
@@ -240,22 +270,22 @@ void Orologio::createStatusBar()
 
 void Orologio::PremiEtichetta(int indice)
 {
-    m_engine.PremiEtichetta(static_cast<std::int16_t>(indice));
+    m_session.PremiEtichetta(indice);
 }
 
 void Orologio::CambiaPausa()
 {
-    m_engine.CambiaPausa();
+    m_session.CambiaPausa();
 }
 
 void Orologio::NuovaPartita()
 {
-    m_engine.NuovaPartita();
+    m_session.NuovaPartita();
 }
 
 void Orologio::AggiornaOrologio()
 {
-    m_engine.AggiornaOrologio();
+    m_session.AggiornaOrologio();
 }
 
 void Orologio::timerTick()
@@ -265,40 +295,35 @@ void Orologio::timerTick()
 
 void Orologio::startTimer()
 {
-    if (m_app.tickSource() == VelantoApp::TickSource::Timer && !m_timer->isActive())
+    if (!m_timer->isActive())
         armTimer();
 }
 
 void Orologio::armTimer()
 {
     static_assert(1000 % TickMilliseconds == 0, "the ticks keep their place in every second");
-    m_timer->start(
-        millisecondsToNextTick(m_app.clock().microsecondsIntoSecond(), TickMilliseconds));
+    m_timer->start(millisecondsToNextTick(m_clock.microsecondsIntoSecond(), TickMilliseconds));
 }
 
 void Orologio::Load()
 {
-    runStartUp(m_engine, m_app.impostazioni(), m_app.scorciatoie(), m_app.signalSlots(),
-               m_CodiciTasti, m_app.dialogLoading());
+    m_host.startUp(m_session);
 }
 
 void Orologio::Unload()
 {
     m_timer->stop();
-    runShutDown(m_app.forms());
+    m_host.shutDown();
 }
 
 void Orologio::keyPress(std::int16_t code)
 {
-    m_dispatch.keyPress(code);
+    m_session.keyPress(code);
 }
 
 QString Orologio::spokenTimes() const
 {
-    return QStringLiteral("%1, %2, mossa %3, tocca al %4")
-        .arg(Etichetta(0)->accessibleName(), Etichetta(1)->accessibleName(),
-             Etichetta(4)->caption(),
-             m_engine.TurnoBianco ? QStringLiteral("Bianco") : QStringLiteral("Nero"));
+    return QString::fromStdString(m_session.spokenTimes());
 }
 
 void Orologio::announceTimes()
@@ -370,14 +395,12 @@ void Orologio::setFaceForeColor(int face, OleColor color)
 
 void Orologio::setMoveNumberText(const std::string &text)
 {
-    Etichetta(4)->setCaption(QString::fromStdString(text));
+    Etichetta(MoveNumber)->setCaption(QString::fromStdString(text));
 }
 
 void Orologio::setRunStopCaption(const std::string &text)
 {
     m_pulsante->setCaption(QString::fromStdString(text));
-    // The caption changes at every run and stop, after the clock has changed its state.
-    m_app.setClockRunning(m_engine.isRunning());
 }
 
 void Orologio::setPauseMenuCaption(const std::string &text)
@@ -388,14 +411,18 @@ void Orologio::setPauseMenuCaption(const std::string &text)
 void Orologio::setStatusText(const std::string &text)
 {
     // "Tempo!" is written again on every tick of the second that reads zero.
+    const bool flag = std::exchange(m_flagToSay, false);
     const QString message = QString::fromStdString(text);
     if (message == m_statusText->text())
         return;
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
-    m_announcer->announce(message,
-                          message == QStringLiteral("Tempo!") ? Announcer::Kind::Flag
-                                                              : Announcer::Kind::Ordinary);
+    m_announcer->announce(message, flag ? Announcer::Kind::Flag : Announcer::Kind::Ordinary);
+}
+
+void Orologio::flagFell(int)
+{
+    m_flagToSay = true;
 }
 
 void Orologio::keyPressEvent(QKeyEvent *event)
@@ -417,7 +444,7 @@ void Orologio::keyPressEvent(QKeyEvent *event)
 void Orologio::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    m_app.closeMainWindow();
+    m_host.closeMainWindow();
 }
 
 bool Orologio::focusNextPrevChild(bool)

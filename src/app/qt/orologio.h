@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/clocksession.h"
+#include "app/mainwindowhost.h"
 #include "engine/clockdisplay.h"
-#include "engine/clockengine.h"
-#include "keyboard/codicitasti.h"
-#include "keyboard/keydispatch.h"
+#include "engine/clockevents.h"
 #include "platform/form.h"
 #include "platform/mainwindowcontrols.h"
+#include "platform/mainwindowlabels.h"
 
 #include <QMainWindow>
 
@@ -17,24 +18,27 @@ class LabelControl;
 class QAction;
 class QStatusBar;
 class QTimer;
-class VelantoApp;
 
 // The main window: the two faces, the move number, the run/stop button, the menus and
-// the status bar. It owns the clock, the key table and the two signal slots, maps its
-// clicks, keys, menu commands and timer onto the clock's operations, and shows what the
-// clock writes.
-class Orologio : public QMainWindow, public Form, public ClockDisplay, public MainWindowControls
+// the status bar. It holds the clock session and the two signal slots, maps its clicks,
+// keys, menu commands and timer onto the clock's operations, and shows what the clock
+// writes.
+class Orologio : public QMainWindow,
+                 public Form,
+                 public ClockDisplay,
+                 public MainWindowControls,
+                 private ClockEvents
 {
     Q_OBJECT
 
 public:
-    static constexpr int LabelCount = 10;
-    static constexpr int OptionsSlotLabel = 8;
-    static constexpr int ShortcutsSlotLabel = 9;
+    static constexpr int LabelCount = MainWindowLabel::Count;
+    static constexpr int OptionsSlotLabel = MainWindowLabel::OptionsSlot;
+    static constexpr int ShortcutsSlotLabel = MainWindowLabel::ShortcutsSlot;
     // The interval of the window's Timer, whoever drives it.
     static constexpr int TickMilliseconds = 200;
 
-    explicit Orologio(VelantoApp &app);
+    Orologio(const ClockSessionContext &context, MainWindowHost &host);
     ~Orologio() override;
 
     // The clock's operations, as the window's events run them.
@@ -51,6 +55,7 @@ public:
     // fifth of the steady clock's second; the scenario player calls it on virtual time
     // instead.
     void timerTick();
+    // Starts the window's own timer; the scenario player never does.
     void startTimer();
 
     // A key press as the KeyPress event delivers it, by its Windows-1252 code.
@@ -76,8 +81,9 @@ public:
 
     QString statusText() const;
 
-    ClockEngine &engine() { return m_engine; }
-    const CodiciTasti &codiciTasti() const { return m_CodiciTasti; }
+    ClockSession &session() { return m_session; }
+    ClockEngine &engine() { return m_session.engine(); }
+    const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
 
     // Form
     void showForm() override;
@@ -101,14 +107,21 @@ protected:
 
 private:
     void createControls();
+    void createFaces();
+    void createMoveNumber();
+    void createRunStopButton(QWidget *client);
+    void createSlogans();
+    void describeControls(QWidget *client);
     void createMenus();
     void createStatusBar();
     void armTimer();
 
-    VelantoApp &m_app;
-    ClockEngine m_engine;
-    CodiciTasti m_CodiciTasti;
-    KeyDispatch m_dispatch;
+    // ClockEvents: a flag is said as a flag, ahead of what follows it.
+    void flagFell(int face) override;
+
+    MainWindowHost &m_host;
+    const SteadyClock &m_clock;
+    ClockSession m_session;
     std::array<LabelControl *, LabelCount> m_labels {};
     LabelControl *m_pulsante = nullptr;
     QStatusBar *m_statusBar = nullptr;
@@ -116,4 +129,6 @@ private:
     QAction *m_mnuClockPause = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
+    // Set by a flag, taken by the status text that says it.
+    bool m_flagToSay = false;
 };

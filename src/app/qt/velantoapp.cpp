@@ -34,12 +34,21 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
       m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
 {
-    m_orologio.setFactory([this] { return prepared(std::make_unique<Orologio>(*this)); });
+    m_orologio.setFactory([this] {
+        const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
+        auto window = std::make_unique<Orologio>(context, static_cast<MainWindowHost &>(*this));
+        window->session().addListener(static_cast<ClockEvents &>(*this));
+        return prepared(std::move(window));
+    });
     m_orologio.setLoadHandler([](Orologio &window) { window.Load(); });
     m_orologio.setUnloadHandler([](Orologio &window) { window.Unload(); });
-    m_impostazioni.setFactory([this] { return prepared(std::make_unique<Impostazioni>(*this)); });
-    m_scorciatoie.setFactory([this] { return prepared(std::make_unique<Scorciatoie>(*this)); });
-    m_informazioni.setFactory([this] { return prepared(std::make_unique<Informazioni>(*this)); });
+    m_impostazioni.setFactory([this] {
+        return prepared(std::make_unique<Impostazioni>(static_cast<OptionsDialogHost &>(*this)));
+    });
+    m_scorciatoie.setFactory([this] {
+        return prepared(std::make_unique<Scorciatoie>(static_cast<ShortcutsDialogHost &>(*this)));
+    });
+    m_informazioni.setFactory([] { return prepared(std::make_unique<Informazioni>()); });
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.
@@ -56,7 +65,8 @@ void VelantoApp::start()
         if (!window || window->isVisible())
             return;
         m_orologio.show();
-        window->startTimer();
+        if (m_tickSource == TickSource::Timer)
+            window->startTimer();
         window->installEventFilter(this);
     });
 }
@@ -102,10 +112,35 @@ void VelantoApp::closeMainWindow()
         Q_EMIT ended();
 }
 
-void VelantoApp::setClockRunning(bool running)
+void VelantoApp::runStateChanged(RunState state)
 {
     if (ScreenAwake *awake = screenAwake())
-        awake->setClockRunning(running);
+        awake->setClockRunning(state == RunState::Running);
+}
+
+void VelantoApp::showWindow(Window which)
+{
+    switch (which) {
+    case Window::Options:
+        m_impostazioni.show();
+        break;
+    case Window::Shortcuts:
+        m_scorciatoie.show();
+        break;
+    case Window::About:
+        m_informazioni.show();
+        break;
+    }
+}
+
+void VelantoApp::startUp(ClockSession &session)
+{
+    session.startUp(m_impostazioni, m_scorciatoie, m_dialogLoading);
+}
+
+void VelantoApp::shutDown()
+{
+    runShutDown(m_forms);
 }
 
 MainWindowControls &VelantoApp::mainWindowControls()

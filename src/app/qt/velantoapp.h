@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/clocksession.h"
+#include "app/mainwindowhost.h"
+#include "app/optionscommand.h"
 #include "app/startup.h"
+#include "engine/clockevents.h"
 #include "keyboard/keysides.h"
+#include "keyboard/shortcutsdialoghost.h"
 #include "keyboard/shortcutsform.h"
 #include "platform/formslot.h"
 #include "platform/localeconventions.h"
@@ -24,7 +29,13 @@ class SteadyClock;
 // The program: its four windows, loaded and unloaded as the clock needs them, and what
 // outlives every window (the stored copies of the two dialogs). The executable and the
 // scenario player each make one; the player passes a virtual clock and drives the ticks.
-class VelantoApp : public QObject, private SignalSlots
+// Each window gets only its own narrow view of it.
+class VelantoApp : public QObject,
+                   public OptionsDialogHost,
+                   public ShortcutsDialogHost,
+                   private SignalSlots,
+                   private MainWindowHost,
+                   private ClockEvents
 {
     Q_OBJECT
 
@@ -47,10 +58,7 @@ public:
 
     // Closes the main window as its close box or "Esci" does: every window is unloaded,
     // and the screen is let go before the program ends.
-    void closeMainWindow();
-
-    // The main window tells of every run and stop as the clock shows it.
-    void setClockRunning(bool running);
+    void closeMainWindow() override;
 
     bool isRunning() const { return m_forms.count() > 0; }
 
@@ -59,14 +67,15 @@ public:
 
     FormSlot<Orologio> &orologio() { return m_orologio; }
     // The main window as the dialogs write it, loaded hidden first as for any reader.
-    MainWindowControls &mainWindowControls();
+    MainWindowControls &mainWindowControls() override;
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }
 
-    SettingsModel &settings() { return m_settings; }
-    KeySides &keySides() { return m_keySides; }
-    SignalSlots &signalSlots() { return *this; }
+    SettingsModel &settings() override { return m_settings; }
+    KeySides &keySides() override { return m_keySides; }
+    SignalSlots &signalSlots() override { return *this; }
+    ShortcutsForm &shortcutsForm() override { return m_scorciatoie.get(); }
     const SteadyClock &clock() const { return m_clock; }
     TickSource tickSource() const { return m_tickSource; }
     const LocaleConventions &locale() const { return m_locale; }
@@ -79,8 +88,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The slots live as captions of the main window's labels.
+    // MainWindowHost
+    void showWindow(Window which) override;
+    void startUp(ClockSession &session) override;
+    void shutDown() override;
+
+    // ClockEvents: the screen is kept awake while the clock runs.
+    void runStateChanged(RunState state) override;
+
     ScreenAwake *screenAwake(); // made when first needed; none on virtual time
+    // The slots live as captions of the main window's labels.
     std::string optionsSlot() const override;
     void setOptionsSlot(const std::string &text) override;
     std::string shortcutsSlot() const override;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorciatoie.h"
 
-#include "app/qt/velantoapp.h"
 #include "keyboard/keysides.h"
+#include "keyboard/shortcutsdialoghost.h"
 #include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
@@ -60,10 +60,10 @@ constexpr auto Layout = [] {
     run(15, 26, 720, 1200);
     key(27, 5040, 1200, 615, 735);
     // Caps Lock (blank), A to ù.
-    key(51, 240, 1560, 615);
+    key(ShortcutsForm::CapsLockKey, 240, 1560, 615);
     run(28, 39, 840, 1560);
     // Shift (blank), < to -, right Shift (blank).
-    key(52, 240, 1920, 735);
+    key(ShortcutsForm::ShiftKey, 240, 1920, 735);
     run(40, 50, 960, 1920);
     key(53, 4920, 1920, 735);
     // The bottom row: blanks on either side of the space bar "PAUSA".
@@ -117,7 +117,7 @@ QFont fittedTextFont(std::span<LabelControl *const> labels)
 
 } // namespace
 
-Scorciatoie::Scorciatoie(VelantoApp &app) : m_app(app)
+Scorciatoie::Scorciatoie(ShortcutsDialogHost &host) : m_host(host)
 {
     setObjectName(QStringLiteral("Scorciatoie"));
     setWindowTitle(QStringLiteral("Scorciatoie"));
@@ -279,11 +279,11 @@ void Scorciatoie::TastoClick(int index)
 void Scorciatoie::PulsanteClick(int index)
 {
     // The unload disposes of this window; what follows reaches only the program.
-    VelantoApp &app = m_app;
+    ShortcutsDialogHost &host = m_host;
     if (index == 0)
-        app.keySides().Store(*this);
+        host.keySides().Store(*this);
     requestUnload();
-    app.mainWindowControls().setStatusText(StatusText);
+    host.mainWindowControls().setStatusText(StatusText);
 }
 
 OleColor Scorciatoie::keyBackColor(int index) const

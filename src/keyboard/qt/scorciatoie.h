@@ -8,7 +8,7 @@
 
 class LabelControl;
 class QPushButton;
-class VelantoApp;
+class ShortcutsDialogHost;
 
 // The Shortcuts dialog: a drawn Italian keyboard whose keys show their sides, yellow or
 // red, and let the user repaint them with the selected colour. The key colours are what
@@ -21,7 +21,7 @@ public:
     static constexpr int SelectorCount = 2;
     static constexpr int ButtonCount = 2;
 
-    explicit Scorciatoie(VelantoApp &app);
+    explicit Scorciatoie(ShortcutsDialogHost &host);
 
     // The event handlers, each shared by its control array and given the index.
     void ColoreClick(int index);
@@ -48,7 +48,7 @@ private:
     // A key's accessible name: what it is and the side its colour gives it, "A, Bianco".
     void nameKey(int index);
 
-    VelantoApp &m_app;
+    ShortcutsDialogHost &m_host;
     std::array<LabelControl *, 2> m_labels {};
     std::array<LabelControl *, SelectorCount> m_selectors {};
     std::array<LabelControl *, KeyCount> m_keys {};

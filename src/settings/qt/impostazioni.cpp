@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "impostazioni.h"
 
-#include "app/qt/velantoapp.h"
-#include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
@@ -180,7 +178,7 @@ void setTextColor(QWidget *control, OleColor color)
 
 } // namespace
 
-Impostazioni::Impostazioni(VelantoApp &app) : m_app(app)
+Impostazioni::Impostazioni(OptionsDialogHost &host) : m_host(host)
 {
     setObjectName(QStringLiteral("Impostazioni"));
     setWindowTitle(QStringLiteral("Opzioni"));
@@ -219,7 +217,9 @@ void Impostazioni::createControls()
     for (int i = 0; i < LabelCount; ++i) {
         auto *label = new LabelControl(this, QStringLiteral("Etichetta"), i);
         label->setCaption(QString::fromUtf8(at(LabelCaptions, i)));
-        label->setForeColor(i == 19 || i == 20 ? Colors::Grey : DefaultLabelText);
+        // The delay's row is shown greyed: no time control uses it.
+        const bool delayRow = at(CaptionField, i) == TimeControl::Delay;
+        label->setForeColor(delayRow ? Colors::Grey : DefaultLabelText);
         m_labels[static_cast<std::size_t>(i)] = label;
     }
 
@@ -230,7 +230,7 @@ void Impostazioni::createControls()
         m_fields[static_cast<std::size_t>(i)] = box;
     }
     // The delay is shown but not in use: nobody can change it.
-    QLineEdit *delay = at(m_fields, 14);
+    QLineEdit *delay = at(m_fields, TimeControl::Delay);
     delay->setEnabled(false);
     delay->setReadOnly(true);
 
@@ -293,11 +293,11 @@ void Impostazioni::createTabOrder()
     QList<QWidget *> order;
     for (QRadioButton *option : m_options)
         order << option;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < TimeControl::Delay; ++i)
         order << at(m_fields, i);
     for (QPushButton *button : m_buttons)
         order << button;
-    order << at(m_fields, 14) << m_check;
+    order << at(m_fields, TimeControl::Delay) << m_check;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -334,32 +334,17 @@ void Impostazioni::setCheckValue(int value)
 
 void Impostazioni::comandoClick(int index)
 {
-    // The unload below disposes of this window; from there on only the program is touched.
-    VelantoApp &app = m_app;
-    if (index == 0) {
-        if (const auto field = app.settings().firstInvalidField()) {
-            refuseField(*field);
-            return;
-        }
-        app.settings().Store(*this);
-        const int f = app.settings().ValoriOpzioni()[SettingsModel::SideSlot];
-        const int g = 1 - f;
-        MainWindowControls &orologio = app.mainWindowControls();
-        orologio.setFaceLeft(f, MainWindowControls::FaceLeftTwips);
-        orologio.setFaceLeft(g, MainWindowControls::FaceRightTwips);
-        ShortcutsForm &scorciatoie = app.scorciatoie().get();
-        scorciatoie.setSelectorCaption(f, "BIANCO");
-        scorciatoie.setSelectorCaption(g, "NERO");
-        const auto answer = QMessageBox::question(
-            nullptr, QStringLiteral("Nuova cadenza"),
-            QStringLiteral("Vuoi resettare l'orologio? (le impostazioni selezionate verranno "
-                           "salvate comunque)"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes)
-            app.signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
-    }
-    requestUnload();
-    app.mainWindowControls().setStatusText("È stata selezionata una nuova cadenza");
+    runOptionsCommand(static_cast<OptionsCommand>(index), *this, m_host, *this);
+}
+
+bool Impostazioni::confirmNewGame()
+{
+    const auto answer = QMessageBox::question(
+        nullptr, QStringLiteral("Nuova cadenza"),
+        QStringLiteral("Vuoi resettare l'orologio? (le impostazioni selezionate verranno "
+                       "salvate comunque)"),
+        QMessageBox::Yes | QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 void Impostazioni::refuseField(int field)
