@@ -197,6 +197,13 @@ void Orologio::createMenus()
     m_mnuClockPause = addItem(clock, "mnuClockPause", QStringLiteral("Gioca"),
                               QKeySequence(QStringLiteral("Ctrl+P")));
     connect(m_mnuClockPause, &QAction::triggered, this, [this] { CambiaPausa(); });
+    // Reached only while the clock is stopped: greyed, and its shortcut dead, while it runs.
+    m_mnuClockCorrect = addItem(clock, "mnuClockCorrect", QStringLiteral("Correggi tempi..."),
+                                QKeySequence(QStringLiteral("Ctrl+T")));
+    connect(m_mnuClockCorrect, &QAction::triggered, this, [this] {
+        if (!m_engine.isRunning())
+            m_app.correzione().show();
+    });
     QAction *bar1 = clock->addSeparator();
     bar1->setObjectName(QStringLiteral("mnuClockBar"));
     connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,
@@ -376,6 +383,7 @@ void Orologio::setMoveNumberText(const std::string &text)
 void Orologio::setRunStopCaption(const std::string &text)
 {
     m_pulsante->setCaption(QString::fromStdString(text));
+    m_mnuClockCorrect->setEnabled(!m_engine.isRunning());
     // The caption changes at every run and stop, after the clock has changed its state.
     m_app.setClockRunning(m_engine.isRunning());
 }

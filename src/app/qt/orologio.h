@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/enginecorrection.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockengine.h"
 #include "keyboard/codicitasti.h"
@@ -65,6 +66,7 @@ public:
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
     LabelControl *Pulsante() const { return m_pulsante; }
     QAction *mnuClockPause() const { return m_mnuClockPause; }
+    QAction *mnuClockCorrect() const { return m_mnuClockCorrect; }
     QStatusBar *BarraStato() const { return m_statusBar; }
 
     std::string slotCaption(int label) const;
@@ -77,6 +79,9 @@ public:
     QString statusText() const;
 
     ClockEngine &engine() { return m_engine; }
+    // The clock as the correction window reads and sets it, and the voice it opens with.
+    CorrectableClock &correctableClock() { return m_correctable; }
+    Announcer &announcer() { return *m_announcer; }
     const CodiciTasti &codiciTasti() const { return m_CodiciTasti; }
 
     // Form
@@ -107,6 +112,7 @@ private:
 
     VelantoApp &m_app;
     ClockEngine m_engine;
+    EngineCorrection m_correctable {m_engine};
     CodiciTasti m_CodiciTasti;
     KeyDispatch m_dispatch;
     std::array<LabelControl *, LabelCount> m_labels {};
@@ -114,6 +120,7 @@ private:
     QStatusBar *m_statusBar = nullptr;
     class QLabel *m_statusText = nullptr;
     QAction *m_mnuClockPause = nullptr;
+    QAction *m_mnuClockCorrect = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
 };

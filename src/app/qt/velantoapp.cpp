@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "velantoapp.h"
 
+#include "app/qt/correzione.h"
 #include "app/qt/informazioni.h"
 #include "app/qt/orologio.h"
 #include "desktop/screenawake.h"
@@ -32,7 +33,8 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
     : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
       m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
-      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
+      m_correzione(m_forms, "Correzione"), m_settings(m_impostazioni, *this, m_locale),
+      m_keySides(m_scorciatoie, *this)
 {
     m_orologio.setFactory([this] { return prepared(std::make_unique<Orologio>(*this)); });
     m_orologio.setLoadHandler([](Orologio &window) { window.Load(); });
@@ -40,6 +42,11 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
     m_impostazioni.setFactory([this] { return prepared(std::make_unique<Impostazioni>(*this)); });
     m_scorciatoie.setFactory([this] { return prepared(std::make_unique<Scorciatoie>(*this)); });
     m_informazioni.setFactory([this] { return prepared(std::make_unique<Informazioni>(*this)); });
+    m_correzione.setFactory([this] {
+        Orologio &window = m_orologio.get();
+        return prepared(
+            std::make_unique<Correzione>(window.correctableClock(), window.announcer()));
+    });
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.
@@ -116,7 +123,7 @@ MainWindowControls &VelantoApp::mainWindowControls()
 FormSlotBase *VelantoApp::window(const std::string &name)
 {
     for (FormSlotBase *slot : std::initializer_list<FormSlotBase *> {
-             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni}) {
+             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni, &m_correzione}) {
         if (slot->name() == name)
             return slot;
     }
