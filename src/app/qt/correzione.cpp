@@ -152,8 +152,11 @@ void Correzione::describeControls()
     }
     Mossa()->setAccessibleName(
         QString::fromStdString(correctionFieldName({CorrectionField::Move})));
-    // The headings and the row captions say what the fields' names already say.
+    // The headings and the row captions say what the fields' names already say, and a time
+    // that ran out is told by its hours field and when the window opens.
     for (LabelControl *label : m_labels)
+        Accessibility::hideFromTree(label);
+    for (LabelControl *label : m_ranOut)
         Accessibility::hideFromTree(label);
 }
 
