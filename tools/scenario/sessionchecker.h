@@ -3,6 +3,8 @@
 
 #include "scenariostep.h"
 
+#include "app/correctionfields.h"
+
 #include <QString>
 
 #include <array>
@@ -17,7 +19,9 @@ class VelantoApp;
 // clock's own state and what the windows show, and loads no window while it looks, so it
 // never changes the session it checks. Each step is judged against what such a step can
 // do to the clock: a wait only shows, a press starts, stops or ends one move, and only a
-// new game or an increment changes the time the two players hold between them.
+// new game or an increment changes the time the two players hold between them; an OK of
+// the correction window sets what its fields said, or, with a field out of range, nothing.
+// While that window is shown no other step changes the clock.
 class SessionChecker
 {
 public:
@@ -42,6 +46,11 @@ private:
         double periodStart = 0; // seconds
         std::int64_t milliseconds = 0;
         std::string optionsSlot;
+        // The correction window, when it is shown, and what its fields say.
+        bool correctionShown = false;
+        bool correctionLoaded = false;
+        CorrectionTexts correction;
+        std::array<bool, 2> correctionRanOut {};
     };
 
     Snapshot take() const;
@@ -52,6 +61,8 @@ private:
     QString checkWait(const Snapshot &before, const Snapshot &after);
     QString checkStop(const Snapshot &before, const Snapshot &after);
     QString checkMove(const Snapshot &before, const Snapshot &after);
+    QString checkCorrectionOpened(const Snapshot &after);
+    QString checkCorrection(const Snapshot &before, const Snapshot &after);
     void startStretch(const Snapshot &now);
 
     // The selected mode as the clock reads it (-1: none), and a field's number; from the
