@@ -263,6 +263,12 @@ void TestCorrezione::announcements()
                             "tocca al Bianco"));
     QCOMPARE(window.Ore(0)->accessibleDescription(), QStringLiteral("tempo scaduto"));
     QCOMPARE(window.Ore(1)->accessibleDescription(), QString());
+    QCOMPARE(window.Scaduto(0)->caption(), QStringLiteral("tempo scaduto"));
+    QCOMPARE(window.Scaduto(1)->caption(), QString());
+    if (const QString dir = qEnvironmentVariable("VELANTO_GRAB_DIR"); !dir.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab().save(QDir(dir).filePath(QStringLiteral("correzione-scaduto.png")));
+    }
 
     window.Minuti(0)->setText(QStringLiteral("3"));
     window.Comando(0)->click();
