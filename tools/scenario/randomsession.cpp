@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "randomsession.h"
 
+#include "correctionchecks.h"
 #include "keystroke.h"
 
-#include "app/correctionfields.h"
-#include "app/qt/correzione.h"
 #include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
 #include "keyboard/codicitasti.h"
@@ -12,9 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace {
 
@@ -54,27 +50,6 @@ const std::array<const char *, 8> Combinations {
     "Ctrl+N", "Ctrl+P", "Ctrl+O", "Ctrl+T", "Ctrl+A", "Ctrl+Q", "Shift+Tab", "F5",
 };
 
-// What an arbiter types into the correction window that is no whole number in its range,
-// or is out of range for some field only (60 for minutes, 0 for the move number).
-const std::array<const char *, 10> UnsoundCorrectionTexts {
-    "", " ", "dieci", "60", "100", "-1", "2,5", "0", "32768", "1e2",
-};
-
-// The correction window's fields as it shows them now.
-CorrectionTexts shownTexts(const Correzione &window)
-{
-    CorrectionTexts texts;
-    for (int player = 0; player < 2; ++player) {
-        const auto p = static_cast<std::size_t>(player);
-        texts.hours[p] = window.Ore(player)->text().toStdString();
-        texts.minutes[p] = window.Minuti(player)->text().toStdString();
-        texts.seconds[p] = window.Secondi(player)->text().toStdString();
-    }
-    texts.move = window.Mossa()->text().toStdString();
-    texts.playerToMove = window.Turno(1)->isChecked() ? 1 : 0;
-    return texts;
-}
-
 } // namespace
 
 RandomSession::RandomSession(VelantoApp &app, std::uint64_t seed) : m_app(app), m_random(seed) { }
@@ -105,7 +80,7 @@ QString RandomSession::next()
         dialogs.push_back(&RandomSession::aboutStep);
     // The correction window is modal: most steps go to it, the rest must reach nothing.
     if (m_app.correzione().isVisible() && chance(0.7))
-        return correctionStep();
+        return randomCorrectionStep(viewCorrection(m_app).texts, m_random, &m_queued);
 
     const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
     // A dialog that is shown takes nearly half the steps, so its edits meet the running
@@ -259,59 +234,4 @@ QString RandomSession::aboutStep()
     if (roll < 0.65)
         return QStringLiteral("click Informazioni.Command1");
     return QStringLiteral("close Informazioni");
-}
-
-QString RandomSession::correctionText(bool move)
-{
-    if (chance(0.25))
-        return QString::fromLatin1(UnsoundCorrectionTexts[static_cast<std::size_t>(
-            below(static_cast<int>(UnsoundCorrectionTexts.size())))]);
-    if (move)
-        return chance(0.1) ? QStringLiteral("32767") : QString::number(1 + below(80));
-    return QString::number(below(60));
-}
-
-QString RandomSession::correctionStep()
-{
-    const auto *window = m_app.correzione().ifLoaded();
-    const CorrectionTexts texts = shownTexts(*window);
-    const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
-    if (roll < 0.45) {
-        static constexpr std::array<const char *, 3> Parts {"Ore", "Minuti", "Secondi"};
-        if (chance(0.2))
-            return QStringLiteral("type Correzione.Mossa %1").arg(quoted(correctionText(true)));
-        // Hours stay small most of the time, so the game goes on after the correction.
-        const int part = below(3);
-        QString text = correctionText(false);
-        if (part == 0 && chance(0.7))
-            text = QString::number(below(2));
-        return QStringLiteral("type %1 %2")
-            .arg(indexed("Correzione", Parts[static_cast<std::size_t>(part)], below(2)),
-                 quoted(text));
-    }
-    if (roll < 0.55) {
-        // A +2 min on a time that is no sound number is refused with a message.
-        const int player = below(2);
-        CorrectionTexts added = texts;
-        const QString click = QStringLiteral("click ") + indexed("Correzione", "Aggiungi", player);
-        if (!addCorrectionMinutes(added, player, 2))
-            return click;
-        m_queued.push_back(click);
-        return QStringLiteral("answer OK");
-    }
-    if (roll < 0.62)
-        return QStringLiteral("click ") + indexed("Correzione", "Turno", below(2));
-    if (roll < 0.85) {
-        const QString confirm = chance(0.5) ? QStringLiteral("click Correzione.Comando(0)")
-                                            : QStringLiteral("keys \"Return\"");
-        if (!checkCorrectionTexts(texts).refusal)
-            return confirm;
-        m_queued.push_back(confirm);
-        return QStringLiteral("answer OK");
-    }
-    if (roll < 0.92)
-        return QStringLiteral("click Correzione.Comando(1)");
-    if (roll < 0.96)
-        return QStringLiteral("keys \"Escape\"");
-    return QStringLiteral("close Correzione");
 }

@@ -13,9 +13,8 @@ class VelantoApp;
 // windows show at each moment: any key, table key or not, the space bar and the menu
 // shortcuts; a click on every label, button and menu item of every window shown; valid and
 // invalid texts typed into the Options dialog's fields; the dialogs closed by OK (the
-// question answered Sì or No), Annulla and the close box; corrections of the stopped clock,
-// sound and unsound values typed into the correction window at any point of a game, with
-// its +2 min, OK, Enter, Annulla, Escape and close box; waits from a tenth of a second to
+// question answered Sì or No), Annulla and the close box; the correction window opened at
+// any point of a game and played in (correctionchecks.h); waits from a tenth of a second to
 // ten minutes. Each step comes as a scenario line, so a session can be written out and
 // played again. The same seed and the same program give the same session.
 class RandomSession
@@ -34,8 +33,6 @@ private:
     QString optionsStep();
     QString shortcutsStep();
     QString aboutStep();
-    QString correctionStep();
-    QString correctionText(bool move);
     QString keyStep();
     QString waitStep();
     QString fieldText();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sessionchecker.h"
 
-#include "app/qt/correzione.h"
 #include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
 #include "fakeclock.h"
@@ -12,9 +11,6 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -65,62 +61,6 @@ bool isNewGameCommand(const ScenarioStep &step)
     return false;
 }
 
-// A step that confirms the correction window: its OK, or Enter while it is shown.
-bool confirmsCorrection(const ScenarioStep &step)
-{
-    if (step.verb == ScenarioStep::Verb::Click)
-        return step.target.window == QLatin1String("Correzione")
-            && step.target.control == QLatin1String("Comando(0)");
-    if (step.verb == ScenarioStep::Verb::Keys) {
-        const QKeySequence keys = QKeySequence::fromString(step.text);
-        return keys == QKeySequence(Qt::Key_Return) || keys == QKeySequence(Qt::Key_Enter);
-    }
-    return false;
-}
-
-// A field of the correction window as an arbiter means it: digits, blanks around, in range.
-std::optional<int> correctionNumber(const std::string &text, int lowest, int highest)
-{
-    static const QRegularExpression digits(QStringLiteral("^[ \\t]*([0-9]+)[ \\t]*$"));
-    const QRegularExpressionMatch match = digits.match(QString::fromStdString(text));
-    if (!match.hasMatch())
-        return std::nullopt;
-    QString number = match.captured(1);
-    while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
-        number.remove(0, 1);
-    if (number.size() > 6)
-        return std::nullopt;
-    const int value = number.toInt();
-    if (value < lowest || value > highest)
-        return std::nullopt;
-    return value;
-}
-
-// The times in seconds and the move number the fields give, when all are sound.
-struct TypedCorrection
-{
-    std::array<std::int64_t, 2> seconds {};
-    int move = 1;
-};
-
-std::optional<TypedCorrection> typedCorrection(const CorrectionTexts &texts)
-{
-    TypedCorrection typed;
-    for (std::size_t p = 0; p < 2; ++p) {
-        const auto hours = correctionNumber(texts.hours[p], 0, 99);
-        const auto minutes = correctionNumber(texts.minutes[p], 0, 59);
-        const auto seconds = correctionNumber(texts.seconds[p], 0, 59);
-        if (!hours || !minutes || !seconds)
-            return std::nullopt;
-        typed.seconds[p] = std::int64_t {*hours} * 3600 + *minutes * 60 + *seconds;
-    }
-    const auto move = correctionNumber(texts.move, 1, HighestMoveNumber);
-    if (!move)
-        return std::nullopt;
-    typed.move = *move;
-    return typed;
-}
-
 const char *const NewGameTexts[] = {
     "Nuova partita a tempo lungo",
     "Nuova partita rapid / blitz",
@@ -149,19 +89,7 @@ SessionChecker::Snapshot SessionChecker::take() const
         = {engine.TempoResiduo[0] * kSecondsPerDay, engine.TempoResiduo[1] * kSecondsPerDay};
     now.periodStart = engine.InizioTurno * kSecondsPerDay;
     now.optionsSlot = m_app.signalSlots().optionsSlot();
-    if (const Correzione *correction = m_app.correzione().ifLoaded()) {
-        now.correctionLoaded = true;
-        now.correctionShown = correction->isVisible();
-        for (int player = 0; player < 2; ++player) {
-            const auto p = static_cast<std::size_t>(player);
-            now.correction.hours[p] = correction->Ore(player)->text().toStdString();
-            now.correction.minutes[p] = correction->Minuti(player)->text().toStdString();
-            now.correction.seconds[p] = correction->Secondi(player)->text().toStdString();
-            now.correctionRanOut[p] = !correction->Scaduto(player)->caption().isEmpty();
-        }
-        now.correction.move = correction->Mossa()->text().toStdString();
-        now.correction.playerToMove = correction->Turno(1)->isChecked() ? 1 : 0;
-    }
+    now.correction = viewCorrection(m_app);
     return now;
 }
 
@@ -260,19 +188,20 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
 
     Orologio &window = *m_app.orologio().ifLoaded();
     const ClockEngine &engine = window.engine();
-    // The correction window is never loaded hidden, and shows only on a stopped clock.
-    if (now.correctionLoaded && !now.correctionShown)
+    // The correction window is never loaded hidden, and shows only on a stopped clock, whose
+    // item for it is available exactly while it is stopped.
+    if (now.correction.loaded && !now.correction.shown)
         return QStringLiteral("expected the correction window shown whenever it is loaded, "
                               "found it hidden");
-    if (now.correctionShown && !now.paused)
+    if (now.correction.shown && !now.paused)
         return QStringLiteral("expected the clock stopped while the correction window is "
                               "shown, found it running");
     if (window.mnuClockCorrect()->isEnabled() != now.paused)
-        return QStringLiteral("expected \"Correggi tempi...\" %1 on a clock %2, found it %3")
-            .arg(now.paused ? QStringLiteral("enabled") : QStringLiteral("greyed"),
-                 now.paused ? QStringLiteral("stopped") : QStringLiteral("running"),
-                 window.mnuClockCorrect()->isEnabled() ? QStringLiteral("enabled")
-                                                       : QStringLiteral("greyed"));
+        return QStringLiteral("expected \"Correggi tempi...\" available exactly while the "
+                              "clock is stopped, found it %1 on a clock %2")
+            .arg(window.mnuClockCorrect()->isEnabled() ? QStringLiteral("enabled")
+                                                       : QStringLiteral("greyed"),
+                 now.paused ? QStringLiteral("stopped") : QStringLiteral("running"));
     if (!soundFlag(engine.InPausa) || !soundFlag(engine.TurnoBianco))
         return QStringLiteral("expected InPausa and TurnoBianco to hold true or false, found "
                               "another value");
@@ -352,7 +281,7 @@ QString SessionChecker::checkTransition(const ScenarioStep &step, const Snapshot
         = wait && after.milliseconds / TickMilliseconds > before.milliseconds / TickMilliseconds;
     // Only "Nuovo" and the tick after a confirmed new time control start a new game.
     // Behind the modal correction window the command reaches nothing.
-    if ((isNewGameCommand(step) && !before.correctionShown)
+    if ((isNewGameCommand(step) && !before.correction.shown)
         || (ticked && before.optionsSlot == SlotValue::NewGameRequested))
         return checkNewGame(after);
     if (wait)
@@ -360,17 +289,17 @@ QString SessionChecker::checkTransition(const ScenarioStep &step, const Snapshot
     if (after.milliseconds != before.milliseconds)
         return QStringLiteral("expected no time to pass but in a wait, found %1 ms")
             .arg(after.milliseconds - before.milliseconds);
-    if (before.correctionShown && confirmsCorrection(step))
+    if (before.correction.shown && confirmsCorrection(step))
         return checkCorrection(before, after);
 
     const bool unchanged = before.paused == after.paused && before.whiteToMove == after.whiteToMove
         && before.move == after.move && before.remaining == after.remaining
         && (before.paused || before.periodStart == after.periodStart);
-    if (before.correctionShown && !unchanged)
+    if (before.correction.shown && !unchanged)
         return QStringLiteral("expected a step while the correction window is shown, other "
                               "than its OK, to change nothing of the clock, found it changed");
-    if (!before.correctionShown && after.correctionShown)
-        return checkCorrectionOpened(after);
+    if (!before.correction.shown && after.correction.shown)
+        return checkCorrectionOpened(after.correction, after.facts(), m_flagged);
     if (unchanged)
         return {};
     if (before.paused && !after.paused) {
@@ -551,81 +480,16 @@ QString SessionChecker::checkMove(const Snapshot &before, const Snapshot &after)
     return {};
 }
 
-QString SessionChecker::checkCorrectionOpened(const Snapshot &after)
-{
-    // The window opens on the clock's present state, a time past its flag as 0, 0, 0.
-    CorrectionTexts wanted;
-    for (std::size_t p = 0; p < 2; ++p) {
-        const std::int64_t seconds = std::max<std::int64_t>(std::llround(after.remaining[p]), 0);
-        wanted.hours[p] = std::to_string(seconds / 3600);
-        wanted.minutes[p] = std::to_string(seconds / 60 % 60);
-        wanted.seconds[p] = std::to_string(seconds % 60);
-        const bool ranOut = m_flagged[p] || std::llround(after.remaining[p]) < 0;
-        if (after.correctionRanOut[p] != ranOut)
-            return QStringLiteral("expected Correzione.Scaduto(%1).Caption %2, found it %3")
-                .arg(p)
-                .arg(ranOut ? QStringLiteral("to say the time ran out") : QStringLiteral("empty"),
-                     after.correctionRanOut[p] ? QStringLiteral("saying so")
-                                               : QStringLiteral("empty"));
-    }
-    wanted.move = std::to_string(after.move);
-    wanted.playerToMove = after.whiteToMove ? 0 : 1;
-    const CorrectionTexts &shown = after.correction;
-    if (shown.hours != wanted.hours || shown.minutes != wanted.minutes
-        || shown.seconds != wanted.seconds || shown.move != wanted.move
-        || shown.playerToMove != wanted.playerToMove)
-        return QStringLiteral("expected the correction window to open on %1.%2.%3 and "
-                              "%4.%5.%6, move %7, %8 to move; found %9.%10.%11 and "
-                              "%12.%13.%14, move %15, %16 to move")
-            .arg(QString::fromStdString(wanted.hours[0]), QString::fromStdString(wanted.minutes[0]),
-                 QString::fromStdString(wanted.seconds[0]), QString::fromStdString(wanted.hours[1]),
-                 QString::fromStdString(wanted.minutes[1]),
-                 QString::fromStdString(wanted.seconds[1]), QString::fromStdString(wanted.move),
-                 wanted.playerToMove == 0 ? QStringLiteral("White") : QStringLiteral("Black"),
-                 QString::fromStdString(shown.hours[0]))
-            .arg(QString::fromStdString(shown.minutes[0]), QString::fromStdString(shown.seconds[0]),
-                 QString::fromStdString(shown.hours[1]), QString::fromStdString(shown.minutes[1]),
-                 QString::fromStdString(shown.seconds[1]), QString::fromStdString(shown.move),
-                 shown.playerToMove == 0 ? QStringLiteral("White") : QStringLiteral("Black"));
-    return {};
-}
-
 QString SessionChecker::checkCorrection(const Snapshot &before, const Snapshot &after)
 {
-    const std::optional<TypedCorrection> typed = typedCorrection(before.correction);
-    const bool unchanged = before.paused == after.paused && before.whiteToMove == after.whiteToMove
-        && before.move == after.move && before.remaining == after.remaining;
-    if (!typed) {
-        if (!after.correctionShown || !unchanged)
-            return QStringLiteral("expected OK with a field out of range to apply nothing and "
-                                  "leave the correction window open, found it %1")
-                .arg(after.correctionShown ? QStringLiteral("applied") : QStringLiteral("closed"));
-        return {};
-    }
-    if (after.correctionShown)
-        return QStringLiteral("expected OK with every field sound to close the correction "
-                              "window, found it open");
-    const bool whiteToMove = before.correction.playerToMove == 0;
-    if (!after.paused || after.whiteToMove != whiteToMove || after.move != typed->move)
-        return QStringLiteral("expected the correction stopped, %1 to move, move %2; found "
-                              "it %3, %4 to move, move %5")
-            .arg(whiteToMove ? QStringLiteral("White") : QStringLiteral("Black"))
-            .arg(typed->move)
-            .arg(after.paused ? QStringLiteral("stopped") : QStringLiteral("running"),
-                 after.whiteToMove ? QStringLiteral("White") : QStringLiteral("Black"))
-            .arg(after.move);
-    for (std::size_t p = 0; p < 2; ++p) {
-        if (!same(after.remaining[p], static_cast<double>(typed->seconds[p])))
-            return expected(p == 0 ? "TempoResiduo(0) as corrected"
-                                   : "TempoResiduo(1) as corrected",
-                            static_cast<double>(typed->seconds[p]), after.remaining[p]);
-    }
-    if (statusText() != QLatin1String("Tempi corretti"))
-        return QStringLiteral("expected the status \"Tempi corretti\" after a correction, "
-                              "found \"%1\"")
-            .arg(statusText());
+    std::optional<TypedCorrection> applied;
+    if (QString failure
+        = checkCorrectionConfirmed(before.correction, before.facts(), after.correction,
+                                   after.facts(), statusText(), &applied);
+        !failure.isEmpty() || !applied)
+        return failure;
     // Both faces start afresh: black, shown as set, free to flag again.
-    m_shown = typed->seconds;
+    m_shown = applied->seconds;
     m_flagged = {false, false};
     m_red = {false, false};
     startStretch(after);

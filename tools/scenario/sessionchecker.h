@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "correctionchecks.h"
 #include "scenariostep.h"
-
-#include "app/correctionfields.h"
 
 #include <QString>
 
@@ -46,11 +45,9 @@ private:
         double periodStart = 0; // seconds
         std::int64_t milliseconds = 0;
         std::string optionsSlot;
-        // The correction window, when it is shown, and what its fields say.
-        bool correctionShown = false;
-        bool correctionLoaded = false;
-        CorrectionTexts correction;
-        std::array<bool, 2> correctionRanOut {};
+        CorrectionView correction;
+
+        ClockFacts facts() const { return {paused, whiteToMove, move, remaining}; }
     };
 
     Snapshot take() const;
@@ -61,7 +58,6 @@ private:
     QString checkWait(const Snapshot &before, const Snapshot &after);
     QString checkStop(const Snapshot &before, const Snapshot &after);
     QString checkMove(const Snapshot &before, const Snapshot &after);
-    QString checkCorrectionOpened(const Snapshot &after);
     QString checkCorrection(const Snapshot &before, const Snapshot &after);
     void startStretch(const Snapshot &now);
 
