@@ -232,7 +232,12 @@ void ClockEngine::AggiornaOrologio()
 ClockCorrection ClockEngine::presentState() const
 {
     ClockCorrection state;
-    state.remaining = TempoResiduo;
+    // As the faces show it: a running period counts, though a correction is only ever
+    // asked for on a stopped clock.
+    const TimeValue now = currentTime();
+    const bool hourglass = m_settings.isOptionSelected(TimeControl::Hourglass);
+    for (int face = 0; face < 2; ++face)
+        state.remaining[static_cast<std::size_t>(face)] = liveRemaining(face, now, hourglass);
     state.moveNumber = NumeroMossa;
     state.playerToMove = runningFace();
     state.flagFallen = m_timeOutMarked;
@@ -241,7 +246,8 @@ ClockCorrection ClockEngine::presentState() const
 
 void ClockEngine::correct(const ClockCorrection &correction)
 {
-    if (!InPausa)
+    // A move number holds 1 to 32767 wherever the clock counts it.
+    if (!InPausa || correction.moveNumber < 1)
         return;
     TempoResiduo = correction.remaining;
     NumeroMossa = correction.moveNumber;

@@ -69,6 +69,25 @@ TREE = [
     (ABOUT, "push button", "OK", {}),
 ]
 
+# The correction window, opened on a clock whose two faces ran out of time.
+CORRECTION = "Correzione"
+TREE += [
+    (CORRECTION, "dialog", CORRECTION, {}),
+    (CORRECTION, "text", "Bianco, ore", {"description": "tempo scaduto"}),
+    (CORRECTION, "text", "Bianco, minuti", {}),
+    (CORRECTION, "text", "Bianco, secondi", {}),
+    (CORRECTION, "text", "Nero, ore", {"description": "tempo scaduto"}),
+    (CORRECTION, "text", "Nero, minuti", {}),
+    (CORRECTION, "text", "Nero, secondi", {}),
+    (CORRECTION, "push button", "+2 min al Bianco", {}),
+    (CORRECTION, "push button", "+2 min al Nero", {}),
+    (CORRECTION, "text", "Numero di mossa", {}),
+    (CORRECTION, "radio button", "Bianco", {"description": "Tocca al", "checked": False}),
+    (CORRECTION, "radio button", "Nero", {"description": "Tocca al", "checked": True}),
+    (CORRECTION, "push button", "OK", {}),
+    (CORRECTION, "push button", "Annulla", {}),
+]
+
 # Decoration that no reader must meet in the main window: the slogans, the fixed "0", the
 # button's grey frame and the two slots (blank or a space).
 HIDDEN_NAMES = {MAIN: ["Velanto ?", "esattamente !", "0", " "]}
@@ -294,6 +313,26 @@ class Checks(Steps):
                        [re.escape(BLACK_TO_MOVE), re.escape("Tempo!")])
         self.announced("a stop just after the flag", ["space"], [re.escape(STOPPED)])
 
+    def correction(self):
+        """The correction window after the zero-minute game: announced as it opens, with
+        both times run out, its controls named; "Tempi corretti" announced, and the
+        times key says the corrected times."""
+        s = self.s
+        s.focus_main()
+        self.announced("Ctrl+T", ["ctrl+t"], [
+            r"Correzione dei tempi: Bianco: tempo scaduto da \d+ secondi, Nero: tempo "
+            r"scaduto(?: da \d+ secondi?)?, mossa 1, tocca al Nero"])
+        dialog = s.shown(CORRECTION)
+        self.tree_rows(CORRECTION)
+        self.sweep(CORRECTION)
+        fields = {f.name: f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)}
+        s.set_field(fields["Nero, minuti"], "3")
+        self.announced("Enter in the correction window", ["Return"],
+                       [re.escape("Tempi corretti")])
+        s.focus_main()
+        self.announced("the times key after the correction", ["F12"], [re.escape(
+            "Bianco 0 secondi, Nero 3 minuti, mossa 1, tocca al Nero")])
+
     def set_minutes(self, minutes):
         s = self.s
         s.focus_main()
@@ -361,6 +400,7 @@ def checks(session):
     c.step("the Shortcuts dialog's tree, its selectors and keys pressed",
            c.shortcuts_tree)
     c.step("announcements: a zero-minute game's flags and the overrun", c.zero_minute_flag)
+    c.step("the correction window's tree, its announcements", c.correction)
     c.step("the About window's tree, a flag while it is active", c.flag_with_about_active)
     c.step("the Options dialog's tree", c.options_tree)
     c.step("close request", c.close)

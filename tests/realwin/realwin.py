@@ -396,6 +396,77 @@ class Checks(Steps):
         s.key("ctrl+p")
         s.expect("Ctrl+P to stop the clock", status=STOPPED, button="GIOCA")
 
+    def correction_window(self):
+        """"Correggi tempi..." is greyed and Ctrl+T dead while the clock runs; stopped, the
+        item is reached from the keyboard, and the window opens centred and modal: a click
+        on the main window behind it reaches nothing, Escape changes nothing and Enter sets
+        the time typed."""
+        s = self.s
+        s.focus_main()
+        if s.state()["button"] == "STOP":
+            s.key("space")
+        s.expect("the clock stopped before the correction", button="GIOCA")
+        window = s.main_window()
+        item = [m for m in s.descendants(window, s.atspi.ROLE_MENU_ITEM)
+                if m.name == "Correggi tempi..."][0]
+
+        def sensitive():
+            return item.getState().contains(s.atspi.STATE_SENSITIVE)
+        s.key("space")
+        s.expect("the space bar to start the clock", status=RUNNING)
+        wait_for(lambda: not sensitive(), STEP_TIMEOUT, "the item greyed while the clock runs")
+        # Had Ctrl+T opened the window, the space bar after it would not reach the clock.
+        s.key("ctrl+t", "space")
+        stopped = s.expect("the space bar after Ctrl+T to stop the clock", status=STOPPED)
+        if s.window_shown("Correzione"):
+            raise Failure("Ctrl+T opened the correction window while the clock ran")
+        wait_for(sensitive, STEP_TIMEOUT, "the item available once the clock is stopped")
+
+        s.key("alt+o")
+        popup = item.parent
+        wait_for(lambda: popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
+                 "Alt+O to open the menu \"Orologio\"")
+        # From "Nuovo", the first item, past "Gioca".
+        s.key("Down", "Down", "Return")
+        wid, dialog = s.dialog("Correzione")
+        self.expect_centred(wid, "the correction window")
+        s.screenshot_frame(wid, "correzione.png")
+        from Xlib import display as xdisplay
+        connection = xdisplay.Display(self.session.env["DISPLAY"])
+        try:
+            states = connection.create_resource_object("window", wid).get_full_property(
+                connection.intern_atom("_NET_WM_STATE"), 0)
+            modal = connection.intern_atom("_NET_WM_STATE_MODAL")
+            if not states or modal not in states.value:
+                raise Failure("the correction window is not marked modal for the window "
+                              "manager")
+        finally:
+            connection.close()
+        s.click_centre(s.controls()["button"])
+        time.sleep(1.0)
+        s.expect_now("the click on the main window behind the correction window",
+                     status=STOPPED, button="GIOCA", white=stopped["white"])
+        if not s.window_shown("Correzione"):
+            raise Failure("the click behind the correction window closed it")
+        s.key("Escape")
+        wait_for(lambda: not s.window_shown("Correzione"), STEP_TIMEOUT,
+                 "Escape to close the correction window")
+        s.expect_now("Escape in the correction window", status=STOPPED,
+                     white=stopped["white"], black=stopped["black"])
+
+        s.focus_main()
+        s.key("ctrl+t")
+        wid, dialog = s.dialog("Correzione")
+        minutes = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
+                   if f.name == "Bianco, minuti"][0]
+        s.set_field(minutes, "9")
+        s.key("Return")
+        hours, _m, seconds = stopped["white"].split(".")
+        s.expect("Enter in the correction window", status="Tempi corretti",
+                 white=f"{hours}.09.{seconds}", black=stopped["black"], button="GIOCA")
+        if s.window_shown("Correzione"):
+            raise Failure("Enter left the correction window open")
+
     def clicks(self):
         s = self.s
         s.focus_main()
@@ -756,6 +827,8 @@ def run_checks(session, moves):
     checks.step("Shift+A and Caps Lock+A do nothing, the keypad acts",
                 checks.capitals_and_keypad)
     checks.step("Ctrl+N and Ctrl+P", checks.shortcuts)
+    checks.step("the correction window from the keyboard, centred and modal",
+                checks.correction_window)
     checks.step("clicks on the faces and the button's margin", checks.clicks)
     checks.step("Ctrl+O, a field typed", checks.options_dialog)
     checks.step("OK and the question answered Yes", checks.options_ok_yes)

@@ -28,6 +28,15 @@ QStringList writesOf(const PlainMainWindow &window)
     return list;
 }
 
+ClockCorrection correctionOf(int white, int black, int move, int player)
+{
+    ClockCorrection correction;
+    correction.remaining = {fromSeconds(white), fromSeconds(black)};
+    correction.moveNumber = static_cast<std::int16_t>(move);
+    correction.playerToMove = player;
+    return correction;
+}
+
 // The fields of the worked example: 2 h for 40 moves, then 1 h for 20 moves at 10 s a
 // move, then 30 min to the end at 30 s a move.
 void setWorkedExample(ClockFixture &fixture)
@@ -77,6 +86,12 @@ private Q_SLOTS:
     void timeOutOfANegativeInitialTime();
     void waitingFaceIsNeverMarked();
     void twentyFourHoursIsNoTimeOut();
+    void correction_data();
+    void correction();
+    void correctedFaceFlagsAgain_data();
+    void correctedFaceFlagsAgain();
+    void correctionWhileRunningChangesNothing();
+    void presentState();
 
 private:
     ClockFixture &f() { return *m_fixture; }
@@ -844,6 +859,175 @@ void TestClockEngine::twentyFourHoursIsNoTimeOut()
     f().tick();
     QCOMPARE(text(window().faceText(0)), QStringLiteral("23.59.59"));
     QCOMPARE(window().faceForeColor(0), Colors::Black);
+}
+
+void TestClockEngine::correction_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("flagged"); // the face run past its flag before the correction, or -1
+    QTest::addColumn<int>("white");
+    QTest::addColumn<int>("black");
+    QTest::addColumn<int>("move");
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("spent"); // by the player to move, who then ends the move
+    QTest::addColumn<int>("moverAfter");
+    QTest::addColumn<int>("opponentAfter");
+
+    // Rapid with 5 s a move; the long control of the worked example, whose first control
+    // ends at move 40 with an hour more, and whose second gives 10 s a move.
+    QTest::newRow("a minute given back to White")
+        << 1 << -1 << 300 << 240 << 7 << 0 << 10 << 295 << 240;
+    QTest::newRow("+2 min to Black, White to move")
+        << 1 << -1 << 250 << 420 << 7 << 0 << 10 << 245 << 420;
+    QTest::newRow("the player to move swapped")
+        << 1 << -1 << 250 << 180 << 7 << 1 << 10 << 175 << 250;
+    QTest::newRow("move set to the first control's last")
+        << 0 << -1 << 600 << 600 << 40 << 0 << 60 << 4140 << 600;
+    QTest::newRow("move set past it: the second's increment")
+        << 0 << -1 << 600 << 600 << 41 << 0 << 60 << 550 << 600;
+    QTest::newRow("hourglass: the times as typed")
+        << 2 << -1 << 100 << 500 << 3 << 0 << 10 << 90 << 510;
+    QTest::newRow("a flagged face given time")
+        << 1 << 0 << 120 << 300 << 3 << 0 << 10 << 115 << 300;
+    QTest::newRow("the highest move number") << 1 << -1 << 60 << 60 << 32767 << 1 << 1 << 64 << 60;
+}
+
+void TestClockEngine::correction()
+{
+    QFETCH(int, mode);
+    QFETCH(int, flagged);
+    QFETCH(int, white);
+    QFETCH(int, black);
+    QFETCH(int, move);
+    QFETCH(int, player);
+    QFETCH(int, spent);
+    QFETCH(int, moverAfter);
+    QFETCH(int, opponentAfter);
+
+    setWorkedExample(f());
+    f().setField(12, "5");
+    f().setField(13, "5");
+    f().selectMode(mode);
+    engine().NuovaPartita();
+    if (flagged >= 0) {
+        f().startRunningAt(flagged, 1, 1);
+        f().advanceSeconds(3);
+        f().tick();
+        QCOMPARE(window().faceForeColor(flagged), Colors::Red);
+        engine().CambiaPausa();
+    }
+    const auto settingsBefore = f().settings().ValoriOpzioni();
+    window().clearWrites();
+    engine().correct(correctionOf(white, black, move, player));
+
+    // The faces show the new state as the clock always shows it, and the clock stays
+    // stopped.
+    const int seconds[] = {white, black};
+    for (int face = 0; face < 2; ++face) {
+        QCOMPARE(text(window().faceText(face)), faceText(seconds[face]));
+        QCOMPARE(window().faceBackColor(face), face == player ? Colors::White : Colors::ButtonFace);
+        QCOMPARE(window().faceForeColor(face), Colors::Black);
+        QVERIFY(!text(window().faceWords(face)).contains(QStringLiteral("scaduto")));
+    }
+    QCOMPARE(text(window().moveNumberText()), QString::number(move));
+    QCOMPARE(text(window().statusText()), QStringLiteral("Tempi corretti"));
+    QVERIFY(engine().InPausa);
+    QCOMPARE(writesOf(window()).filter(QStringLiteral("button")), QStringList());
+    QCOMPARE(f().settings().ValoriOpzioni(), settingsBefore);
+
+    // The next start runs the chosen player's clock, and the move follows the new number.
+    engine().CambiaPausa();
+    f().advanceSeconds(spent);
+    f().tick();
+    QCOMPARE(text(window().faceText(player)), faceText(seconds[player] - spent));
+    f().press(player);
+    QCOMPARE(secondsOf(engine().TempoResiduo[player]), moverAfter);
+    QCOMPARE(secondsOf(engine().TempoResiduo[1 - player]), opponentAfter);
+    QCOMPARE(engine().TurnoBianco, player == 1);
+    QCOMPARE(int {engine().NumeroMossa}, player == 1 ? std::min(move + 1, 32767) : move);
+    QCOMPARE(window().faceForeColor(player), Colors::Black);
+}
+
+void TestClockEngine::correctedFaceFlagsAgain_data()
+{
+    QTest::addColumn<int>("corrected");
+    QTest::addColumn<int>("flagTick"); // the first tick, in fifths of a second, that flags
+
+    QTest::newRow("left at zero: the first running tick") << 0 << 1;
+    QTest::newRow("given 2 s: the tick that reads zero") << 2 << 10;
+}
+
+// A flagged face, corrected, is black again and falls again when its time runs out.
+void TestClockEngine::correctedFaceFlagsAgain()
+{
+    QFETCH(int, corrected);
+    QFETCH(int, flagTick);
+
+    f().startRunningAt(0, 1, 1);
+    f().advanceSeconds(2);
+    f().tick();
+    QCOMPARE(window().faceForeColor(0), Colors::Red);
+    engine().CambiaPausa();
+    QVERIFY(engine().presentState().flagFallen[0]);
+
+    engine().correct(correctionOf(corrected, 300, 1, 0));
+    QCOMPARE(window().faceForeColor(0), Colors::Black);
+    QCOMPARE(text(window().faceText(0)), faceText(corrected));
+    QVERIFY(!engine().presentState().flagFallen[0]);
+
+    engine().CambiaPausa();
+    for (int tick = 1; tick < flagTick; ++tick) {
+        f().clock().advanceMilliseconds(200);
+        f().tick();
+        QCOMPARE(window().faceForeColor(0), Colors::Black);
+    }
+    f().clock().advanceMilliseconds(200);
+    f().tick();
+    QCOMPARE(window().faceForeColor(0), Colors::Red);
+    QCOMPARE(text(window().faceText(0)), QStringLiteral("0.00.00"));
+    QCOMPARE(text(window().statusText()), QStringLiteral("Tempo!"));
+    QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco: tempo scaduto"));
+}
+
+void TestClockEngine::correctionWhileRunningChangesNothing()
+{
+    f().startRunningAt(1, 12, 250);
+    f().advanceSeconds(30);
+    const ClockEngine before = engine();
+    window().clearWrites();
+    engine().correct(correctionOf(60, 60, 3, 0));
+    // A move number the clock cannot hold is no correction either, stopped or not.
+    engine().CambiaPausa();
+    const ClockEngine stopped = engine();
+    window().clearWrites();
+    engine().correct(correctionOf(60, 60, 0, 0));
+
+    QCOMPARE(writesOf(window()), QStringList());
+    QCOMPARE(engine().TempoResiduo, stopped.TempoResiduo);
+    QCOMPARE(engine().NumeroMossa, before.NumeroMossa);
+    QCOMPARE(engine().TurnoBianco, before.TurnoBianco);
+    QCOMPARE(secondsOf(stopped.TempoResiduo[1]), 220);
+    QCOMPARE(stopped.TempoResiduo[0], before.TempoResiduo[0]);
+}
+
+void TestClockEngine::presentState()
+{
+    f().selectMode(TimeControl::Hourglass);
+    f().setField(13, "5");
+    engine().NuovaPartita();
+    f().startRunningAt(1, 9, 100);
+    f().advanceSeconds(20);
+    // Running, the state is what the faces show: the hourglass gives White Black's 20 s.
+    ClockCorrection state = engine().presentState();
+    QCOMPARE(secondsOf(state.remaining[1]), 80);
+    QCOMPARE(secondsOf(state.remaining[0]), 320);
+    QCOMPARE(int {state.moveNumber}, 9);
+    QCOMPARE(state.playerToMove, 1);
+    engine().CambiaPausa();
+    state = engine().presentState();
+    QCOMPARE(secondsOf(state.remaining[1]), 80);
+    QCOMPARE(secondsOf(state.remaining[0]), 320);
+    QCOMPARE(state.flagFallen, (std::array<bool, 2> {false, false}));
 }
 
 QTEST_GUILESS_MAIN(TestClockEngine)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "randomsession.h"
 
+#include "correctionchecks.h"
 #include "keystroke.h"
 
+#include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
 #include "keyboard/codicitasti.h"
 
@@ -43,9 +45,9 @@ const std::array<const char *, 12> InvalidTexts {
     "", " ", "cinque", "abc", "99999", "-40000", "1e3", "2.5", "--1", "1,2,3", "à", "3 5",
 };
 
-// Combinations a user might try: the three menu shortcuts and some that are none.
-const std::array<const char *, 7> Combinations {
-    "Ctrl+N", "Ctrl+P", "Ctrl+O", "Ctrl+A", "Ctrl+Q", "Shift+Tab", "F5",
+// Combinations a user might try: the four menu shortcuts and some that are none.
+const std::array<const char *, 8> Combinations {
+    "Ctrl+N", "Ctrl+P", "Ctrl+O", "Ctrl+T", "Ctrl+A", "Ctrl+Q", "Shift+Tab", "F5",
 };
 
 } // namespace
@@ -76,6 +78,9 @@ QString RandomSession::next()
         dialogs.push_back(&RandomSession::shortcutsStep);
     if (m_app.informazioni().isVisible())
         dialogs.push_back(&RandomSession::aboutStep);
+    // The correction window is modal: most steps go to it, the rest must reach nothing.
+    if (m_app.correzione().isVisible() && chance(0.7))
+        return randomCorrectionStep(viewCorrection(m_app).texts, m_random, &m_queued);
 
     const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
     // A dialog that is shown takes nearly half the steps, so its edits meet the running
@@ -138,6 +143,14 @@ QString RandomSession::mainWindowStep()
         return QStringLiteral("click ") + indexed("Orologio", "Etichetta", below(10));
     if (roll < 0.58)
         return QStringLiteral("click Orologio.Pulsante");
+    if (roll < 0.62) {
+        // The correction's item is chosen only while the clock is stopped: greyed, a user
+        // cannot click it.
+        const Orologio *window = m_app.orologio().ifLoaded();
+        if (window && window->mnuClockCorrect()->isEnabled())
+            return QStringLiteral("click Orologio.mnuClockCorrect");
+        return QStringLiteral("keys \"Ctrl+T\"");
+    }
     if (roll < 0.997) {
         static constexpr std::array<const char *, 8> Items {
             "mnuClockNew",  "mnuClockPause", "mnuSettingsOptions", "mnuHelpShortcuts",

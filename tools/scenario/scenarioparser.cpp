@@ -370,9 +370,9 @@ ScenarioStep parseStep(const QList<Token> &tokens)
 
 const QStringList &ScenarioParser::windowNames()
 {
-    static const QStringList names
-        = {QStringLiteral("Orologio"), QStringLiteral("Impostazioni"),
-           QStringLiteral("Scorciatoie"), QStringLiteral("Informazioni")};
+    static const QStringList names = {QStringLiteral("Orologio"), QStringLiteral("Impostazioni"),
+                                      QStringLiteral("Scorciatoie"), QStringLiteral("Informazioni"),
+                                      QStringLiteral("Correzione")};
     return names;
 }
 

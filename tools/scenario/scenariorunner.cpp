@@ -250,12 +250,40 @@ void ScenarioRunner::processEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QWidget *ScenarioRunner::modalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
+bool ScenarioRunner::blockedByModal(const QWidget *window)
+{
+    const QWidget *modal = modalWindow();
+    return modal && window && modal != window;
+}
+
+QString ScenarioRunner::neverLoadedHidden(const QString &name, const QString &action) const
+{
+    if (name != QLatin1String("Correzione"))
+        return {};
+    const FormSlotBase *slot = m_app.window(name.toStdString());
+    if (slot && slot->isVisible())
+        return {};
+    return QStringLiteral("expected the window %1 shown to %2, found it %3 (it is never loaded "
+                          "hidden)")
+        .arg(name, action,
+             slot && slot->isLoaded() ? QStringLiteral("hidden") : QStringLiteral("not loaded"));
+}
+
 QString ScenarioRunner::key(int code)
 {
     QWidget *window = mainWindow();
     if (!window)
         return QStringLiteral("expected the main window loaded to press a key in it, found it "
                               "not loaded");
+    // A modal window keeps the key from the main window.
+    if (modalWindow())
+        return {};
     activate(window);
     QWidget *target = QApplication::focusWidget();
     if (!target || (target != window && !window->isAncestorOf(target)))
@@ -270,10 +298,19 @@ QString ScenarioRunner::keys(const QString &sequence)
     if (!window)
         return QStringLiteral("expected the main window loaded to press keys in it, found it "
                               "not loaded");
+    // A modal window shown has the keyboard: the keys reach its focused control, and from
+    // there the window's own keys (Enter, Escape).
+    QWidget *target = window;
+    if (QWidget *modal = modalWindow()) {
+        target = QApplication::focusWidget();
+        if (!target || !modal->isAncestorOf(target))
+            target = modal;
+        window = modal;
+    }
     activate(window);
     const QKeySequence keySequence = QKeySequence::fromString(sequence);
     for (int i = 0; i < keySequence.count(); ++i) {
-        QPointer<QWidget> guarded(window);
+        QPointer<QWidget> guarded(target);
         if (!guarded)
             break;
         // As QTest::keyClick, shortcut override included, but with the keyboard's text.
@@ -295,6 +332,13 @@ QWidget *ScenarioRunner::loadedWindow(const QString &name)
 
 QObject *ScenarioRunner::findControl(const ScenarioTarget &target, QWidget **window, QString *error)
 {
+    if (QString hidden
+        = neverLoadedHidden(target.window, QStringLiteral("reach %1").arg(target.written));
+        !hidden.isEmpty()) {
+        *window = nullptr;
+        *error = hidden;
+        return nullptr;
+    }
     *window = loadedWindow(target.window);
     if (!*window) {
         *error = QStringLiteral("expected the window %1 loaded, found it could not be loaded")
@@ -340,6 +384,9 @@ QString ScenarioRunner::click(const ScenarioTarget &target)
         = checkShown(target.window, window, QStringLiteral("click %1").arg(target.written));
         !hidden.isEmpty())
         return hidden;
+    // A click on a window that a modal window keeps from the user reaches nothing.
+    if (blockedByModal(window))
+        return {};
     if (auto *action = qobject_cast<QAction *>(object))
         return chooseMenuItem(window, action, target.written);
     if (auto *menu = qobject_cast<QMenu *>(object))
@@ -412,6 +459,8 @@ QString ScenarioRunner::type(const ScenarioTarget &target, const QString &text)
         = checkShown(target.window, window, QStringLiteral("type in %1").arg(target.written));
         !hidden.isEmpty())
         return hidden;
+    if (blockedByModal(window))
+        return {};
     if (!box->isVisible() || !box->isEnabled())
         return QStringLiteral("expected %1 visible and enabled to type in it, found it %2")
             .arg(target.written,
@@ -440,6 +489,9 @@ QString ScenarioRunner::close(const ScenarioTarget &target)
     if (const QString hidden = checkShown(target.window, window, QStringLiteral("close it"));
         !hidden.isEmpty())
         return hidden;
+    // As a window system does: the close box of a window behind a modal one does nothing.
+    if (blockedByModal(window))
+        return {};
     // What the close box sends: a close event, which the window may accept or not.
     window->close();
     return {};
@@ -473,6 +525,11 @@ std::optional<QString> ScenarioRunner::read(const ScenarioTarget &target, QStrin
             return truth(slot->isLoaded());
         if (target.property == QLatin1String("Visible"))
             return truth(slot->isVisible());
+        if (QString hidden = neverLoadedHidden(target.window, QStringLiteral("read its title"));
+            !hidden.isEmpty()) {
+            *error = hidden;
+            return std::nullopt;
+        }
         QWidget *window = loadedWindow(target.window);
         if (!window) {
             *error = QStringLiteral("expected the window %1 loaded, found it could not be loaded")

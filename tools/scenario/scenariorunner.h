@@ -66,6 +66,12 @@ private:
     QString checkShown(const QString &name, QWidget *window, const QString &action) const;
     QString chooseMenuItem(QWidget *window, QAction *action, const QString &name);
     QWidget *mainWindow() const;
+    // The modal window shown, if any: while it is, no step reaches another window.
+    static QWidget *modalWindow();
+    static bool blockedByModal(const QWidget *window);
+    // A window that is never loaded hidden (the correction window): the error of a step
+    // that would load it, or empty.
+    QString neverLoadedHidden(const QString &name, const QString &action) const;
     void activate(QWidget *window);
     void processEvents();
 

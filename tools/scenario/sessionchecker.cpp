@@ -89,6 +89,7 @@ SessionChecker::Snapshot SessionChecker::take() const
         = {engine.TempoResiduo[0] * kSecondsPerDay, engine.TempoResiduo[1] * kSecondsPerDay};
     now.periodStart = engine.InizioTurno * kSecondsPerDay;
     now.optionsSlot = m_app.signalSlots().optionsSlot();
+    now.correction = viewCorrection(m_app);
     return now;
 }
 
@@ -187,6 +188,20 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
 
     Orologio &window = *m_app.orologio().ifLoaded();
     const ClockEngine &engine = window.engine();
+    // The correction window is never loaded hidden, and shows only on a stopped clock, whose
+    // item for it is available exactly while it is stopped.
+    if (now.correction.loaded && !now.correction.shown)
+        return QStringLiteral("expected the correction window shown whenever it is loaded, "
+                              "found it hidden");
+    if (now.correction.shown && !now.paused)
+        return QStringLiteral("expected the clock stopped while the correction window is "
+                              "shown, found it running");
+    if (window.mnuClockCorrect()->isEnabled() != now.paused)
+        return QStringLiteral("expected \"Correggi tempi...\" available exactly while the "
+                              "clock is stopped, found it %1 on a clock %2")
+            .arg(window.mnuClockCorrect()->isEnabled() ? QStringLiteral("enabled")
+                                                       : QStringLiteral("greyed"),
+                 now.paused ? QStringLiteral("stopped") : QStringLiteral("running"));
     if (!soundFlag(engine.InPausa) || !soundFlag(engine.TurnoBianco))
         return QStringLiteral("expected InPausa and TurnoBianco to hold true or false, found "
                               "another value");
@@ -265,17 +280,26 @@ QString SessionChecker::checkTransition(const ScenarioStep &step, const Snapshot
     const bool ticked
         = wait && after.milliseconds / TickMilliseconds > before.milliseconds / TickMilliseconds;
     // Only "Nuovo" and the tick after a confirmed new time control start a new game.
-    if (isNewGameCommand(step) || (ticked && before.optionsSlot == SlotValue::NewGameRequested))
+    // Behind the modal correction window the command reaches nothing.
+    if ((isNewGameCommand(step) && !before.correction.shown)
+        || (ticked && before.optionsSlot == SlotValue::NewGameRequested))
         return checkNewGame(after);
     if (wait)
         return checkWait(before, after);
     if (after.milliseconds != before.milliseconds)
         return QStringLiteral("expected no time to pass but in a wait, found %1 ms")
             .arg(after.milliseconds - before.milliseconds);
+    if (before.correction.shown && confirmsCorrection(step))
+        return checkCorrection(before, after);
 
     const bool unchanged = before.paused == after.paused && before.whiteToMove == after.whiteToMove
         && before.move == after.move && before.remaining == after.remaining
         && (before.paused || before.periodStart == after.periodStart);
+    if (before.correction.shown && !unchanged)
+        return QStringLiteral("expected a step while the correction window is shown, other "
+                              "than its OK, to change nothing of the clock, found it changed");
+    if (!before.correction.shown && after.correction.shown)
+        return checkCorrectionOpened(after.correction, after.facts(), m_flagged);
     if (unchanged)
         return {};
     if (before.paused && !after.paused) {
@@ -453,5 +477,21 @@ QString SessionChecker::checkMove(const Snapshot &before, const Snapshot &after)
     if (statusText() != status)
         return QStringLiteral("expected the status \"%1\" after the move, found \"%2\"")
             .arg(status, statusText());
+    return {};
+}
+
+QString SessionChecker::checkCorrection(const Snapshot &before, const Snapshot &after)
+{
+    std::optional<TypedCorrection> applied;
+    if (QString failure
+        = checkCorrectionConfirmed(before.correction, before.facts(), after.correction,
+                                   after.facts(), statusText(), &applied);
+        !failure.isEmpty() || !applied)
+        return failure;
+    // Both faces start afresh: black, shown as set, free to flag again.
+    m_shown = applied->seconds;
+    m_flagged = {false, false};
+    m_red = {false, false};
+    startStretch(after);
     return {};
 }

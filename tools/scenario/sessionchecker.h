@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "correctionchecks.h"
 #include "scenariostep.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ class VelantoApp;
 // clock's own state and what the windows show, and loads no window while it looks, so it
 // never changes the session it checks. Each step is judged against what such a step can
 // do to the clock: a wait only shows, a press starts, stops or ends one move, and only a
-// new game or an increment changes the time the two players hold between them.
+// new game or an increment changes the time the two players hold between them; an OK of
+// the correction window sets what its fields said, or, with a field out of range, nothing.
+// While that window is shown no other step changes the clock.
 class SessionChecker
 {
 public:
@@ -42,6 +45,9 @@ private:
         double periodStart = 0; // seconds
         std::int64_t milliseconds = 0;
         std::string optionsSlot;
+        CorrectionView correction;
+
+        ClockFacts facts() const { return {paused, whiteToMove, move, remaining}; }
     };
 
     Snapshot take() const;
@@ -52,6 +58,7 @@ private:
     QString checkWait(const Snapshot &before, const Snapshot &after);
     QString checkStop(const Snapshot &before, const Snapshot &after);
     QString checkMove(const Snapshot &before, const Snapshot &after);
+    QString checkCorrection(const Snapshot &before, const Snapshot &after);
     void startStretch(const Snapshot &now);
 
     // The selected mode as the clock reads it (-1: none), and a field's number; from the

@@ -224,6 +224,13 @@ void Orologio::createMenus()
     m_mnuClockPause = addItem(clock, "mnuClockPause", QStringLiteral("Gioca"),
                               QKeySequence(QStringLiteral("Ctrl+P")));
     connect(m_mnuClockPause, &QAction::triggered, this, [this] { CambiaPausa(); });
+    // Reached only while the clock is stopped: greyed, and its shortcut dead, while it runs.
+    m_mnuClockCorrect = addItem(clock, "mnuClockCorrect", QStringLiteral("Correggi tempi..."),
+                                QKeySequence(QStringLiteral("Ctrl+T")));
+    connect(m_mnuClockCorrect, &QAction::triggered, this, [this] {
+        if (!m_session.isClockRunning())
+            m_host.showWindow(MainWindowHost::Window::Correction);
+    });
     QAction *bar1 = clock->addSeparator();
     bar1->setObjectName(QStringLiteral("mnuClockBar"));
     connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,
@@ -418,6 +425,11 @@ void Orologio::setStatusText(const std::string &text)
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
     m_announcer->announce(message, flag ? Announcer::Kind::Flag : Announcer::Kind::Ordinary);
+}
+
+void Orologio::runStateChanged(RunState state)
+{
+    m_mnuClockCorrect->setEnabled(state == RunState::Stopped);
 }
 
 void Orologio::flagFell(int)

@@ -70,6 +70,7 @@ public:
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
     LabelControl *Pulsante() const { return m_pulsante; }
     QAction *mnuClockPause() const { return m_mnuClockPause; }
+    QAction *mnuClockCorrect() const { return m_mnuClockCorrect; }
     QStatusBar *BarraStato() const { return m_statusBar; }
 
     std::string slotCaption(int label) const;
@@ -84,6 +85,8 @@ public:
     ClockSession &session() { return m_session; }
     ClockEngine &engine() { return m_session.engine(); }
     const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
+    // The voice the correction window opens with.
+    Announcer &announcer() { return *m_announcer; }
 
     // Form
     void showForm() override;
@@ -116,7 +119,9 @@ private:
     void createStatusBar();
     void armTimer();
 
-    // ClockEvents: a flag is said as a flag, ahead of what follows it.
+    // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
+    // as a flag, ahead of what follows it.
+    void runStateChanged(RunState state) override;
     void flagFell(int face) override;
 
     MainWindowHost &m_host;
@@ -127,6 +132,7 @@ private:
     QStatusBar *m_statusBar = nullptr;
     class QLabel *m_statusText = nullptr;
     QAction *m_mnuClockPause = nullptr;
+    QAction *m_mnuClockCorrect = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
     // Set by a flag, taken by the status text that says it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "velantoapp.h"
 
+#include "app/qt/correzione.h"
 #include "app/qt/informazioni.h"
 #include "app/qt/orologio.h"
 #include "desktop/screenawake.h"
@@ -32,7 +33,8 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
     : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
       m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
-      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
+      m_correzione(m_forms, "Correzione"), m_settings(m_impostazioni, *this, m_locale),
+      m_keySides(m_scorciatoie, *this)
 {
     m_orologio.setFactory([this] {
         const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
@@ -49,6 +51,10 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
         return prepared(std::make_unique<Scorciatoie>(static_cast<ShortcutsDialogHost &>(*this)));
     });
     m_informazioni.setFactory([] { return prepared(std::make_unique<Informazioni>()); });
+    m_correzione.setFactory([this] {
+        Orologio &window = m_orologio.get();
+        return prepared(std::make_unique<Correzione>(window.session(), window.announcer()));
+    });
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.
@@ -130,6 +136,9 @@ void VelantoApp::showWindow(Window which)
     case Window::About:
         m_informazioni.show();
         break;
+    case Window::Correction:
+        m_correzione.show();
+        break;
     }
 }
 
@@ -151,7 +160,7 @@ MainWindowControls &VelantoApp::mainWindowControls()
 FormSlotBase *VelantoApp::window(const std::string &name)
 {
     for (FormSlotBase *slot : std::initializer_list<FormSlotBase *> {
-             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni}) {
+             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni, &m_correzione}) {
         if (slot->name() == name)
             return slot;
     }

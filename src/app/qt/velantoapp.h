@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+class Correzione;
 class Informazioni;
 class MainWindowControls;
 class Orologio;
@@ -71,6 +72,8 @@ public:
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }
+    // Built when first chosen, never loaded hidden.
+    FormSlot<Correzione> &correzione() { return m_correzione; }
 
     SettingsModel &settings() override { return m_settings; }
     KeySides &keySides() override { return m_keySides; }
@@ -112,6 +115,7 @@ private:
     FormSlot<OptionsForm> m_impostazioni;
     FormSlot<ShortcutsForm> m_scorciatoie;
     FormSlot<Informazioni> m_informazioni;
+    FormSlot<Correzione> m_correzione;
     SettingsModel m_settings;
     KeySides m_keySides;
     std::unique_ptr<ScreenAwake> m_screenAwake;
