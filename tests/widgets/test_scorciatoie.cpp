@@ -299,6 +299,11 @@ void TestScorciatoie::onlyTheButtonsTakeFocus()
     QTest::keyClick(&d, Qt::Key_Escape);
     QTest::keyClick(&d, Qt::Key_Return);
     QVERIFY(m_app->scorciatoie().isLoaded());
+    // Enter on the focused button presses it, as Space does.
+    d.Pulsante(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.Pulsante(1), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_app->scorciatoie().isLoaded());
 }
 
 void TestScorciatoie::selectors_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orologio.h"
 
+#include "app/announcements.h"
 #include "app/qt/informazioni.h"
 #include "app/qt/velantoapp.h"
 #include "app/startup.h"
@@ -261,6 +262,24 @@ void Orologio::AggiornaOrologio()
 void Orologio::timerTick()
 {
     AggiornaOrologio();
+    if (Announcer::listening())
+        warnOfLowTime();
+}
+
+void Orologio::warnOfLowTime()
+{
+    const int face = m_engine.runningFace();
+    const TimeValue now = fromSeconds(static_cast<double>(m_app.clock().wholeSeconds()));
+    if (const auto warning
+        = m_warnings.update(m_engine.isRunning(), face, m_engine.liveRemaining(face, now, false)))
+        m_announcer->announce(QString::fromStdString(*warning), Announcer::Kind::Warning);
+}
+
+QString Orologio::orientation() const
+{
+    return QString::fromStdString(Announcements::orientationSentence(
+        Etichetta(0)->accessibleName().toStdString(), Etichetta(1)->accessibleName().toStdString(),
+        m_engine.runningFace(), m_engine.isRunning()));
 }
 
 void Orologio::startTimer()
@@ -304,6 +323,11 @@ QString Orologio::spokenTimes() const
 void Orologio::announceTimes()
 {
     m_announcer->announce(spokenTimes());
+}
+
+void Orologio::announce(const QString &message)
+{
+    m_announcer->announce(message);
 }
 
 std::string Orologio::slotCaption(int label) const
@@ -387,19 +411,28 @@ void Orologio::setPauseMenuCaption(const std::string &text)
 
 void Orologio::setStatusText(const std::string &text)
 {
-    // "Tempo!" is written again on every tick of the second that reads zero.
+    // "Tempo!" is written again on every tick of the second that reads zero: said once. Any
+    // other message is said again when written again (a second new game, a second OK).
     const QString message = QString::fromStdString(text);
-    if (message == m_statusText->text())
+    const bool flag = message == QStringLiteral("Tempo!");
+    if (message == m_statusText->text()) {
+        if (!flag)
+            m_announcer->announce(message);
         return;
+    }
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
-    m_announcer->announce(message,
-                          message == QStringLiteral("Tempo!") ? Announcer::Kind::Flag
-                                                              : Announcer::Kind::Ordinary);
+    if (flag)
+        m_announcer->announce(
+            QString::fromStdString(Announcements::flagSentence(m_engine.runningFace())),
+            Announcer::Kind::Flag);
+    else
+        m_announcer->announce(message);
 }
 
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
+    m_announcer->keyPressed();
     if (event->key() == TimesKey
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         announceTimes();
@@ -412,6 +445,15 @@ void Orologio::keyPressEvent(QKeyEvent *event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void Orologio::changeEvent(QEvent *event)
+{
+    // Given the focus (at start-up, back from a dialog), the window tells where the game
+    // stands.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_announcer->orient([this] { return orientation(); });
+    QMainWindow::changeEvent(event);
 }
 
 void Orologio::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/announcements.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockengine.h"
 #include "keyboard/codicitasti.h"
@@ -60,6 +61,8 @@ public:
     // move number and whose turn it is, as the faces show them. Nothing else changes.
     static constexpr Qt::Key TimesKey = Qt::Key_F12;
     void announceTimes();
+    // A message of another window's, heard through the same announcements.
+    void announce(const QString &message);
     QString spokenTimes() const;
 
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
@@ -96,6 +99,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -104,6 +108,8 @@ private:
     void createMenus();
     void createStatusBar();
     void armTimer();
+    void warnOfLowTime();
+    QString orientation() const;
 
     VelantoApp &m_app;
     ClockEngine m_engine;
@@ -116,4 +122,5 @@ private:
     QAction *m_mnuClockPause = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
+    Announcements::LowTimeWarnings m_warnings;
 };
