@@ -2,7 +2,9 @@
 #include "accessibilitystatus.h"
 
 #include <QDBusConnection>
+#include <QAccessible>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QStringList>
@@ -30,6 +32,17 @@ QObject *bridgeConnection()
     return nullptr;
 }
 
+bool statusProperty(const QString &name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << StatusInterface << name;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+
 } // namespace
 
 AccessibilityStatus::AccessibilityStatus(QObject *parent) : QObject(parent)
@@ -50,8 +63,20 @@ void AccessibilityStatus::propertiesChanged(const QDBusMessage &message)
     const QList<QVariant> arguments = message.arguments();
     if (arguments.isEmpty() || arguments.first().toString() != StatusInterface || !m_bridge)
         return;
-    // Read again by the bridge itself, as it reads them when the service appears: it turns
-    // on (connecting to the accessibility bus the first time) or off as they now say.
-    QMetaObject::invokeMethod(m_bridge, "serviceRegistered", Qt::QueuedConnection);
+    QSpiAccessibleBridge *bridge = QSpiAccessibleBridge::instance();
+    if (!bridge)
+        return;
+    if (!bridge->dBusConnection().isConnected()) {
+        // Not yet on the accessibility bus: the bridge reads the properties again as when
+        // the service appears, and connects and turns on if they say so.
+        QMetaObject::invokeMethod(m_bridge, "serviceRegistered", Qt::QueuedConnection);
+    } else {
+        // On the bus already (its address may come from the X server), but on or off as
+        // the properties were at start-up: they decide now.
+        const bool enabled = statusProperty(QStringLiteral("IsEnabled"))
+            || statusProperty(QStringLiteral("ScreenReaderEnabled"));
+        if (enabled != QAccessible::isActive())
+            bridge->enabledChanged(enabled);
+    }
     Q_EMIT changed();
 }
