@@ -32,8 +32,8 @@ FIELD_NAMES = [f"{row}, {meaning}" for row in ("Primo controllo", "Secondo contr
     "Terzo controllo, ore", "Terzo controllo, minuti",
     "Terzo controllo, secondi di incremento a mossa", "Tempo iniziale, minuti",
     "Tempo iniziale, secondi di incremento a mossa", "Tempo, minuti per giocatore"]
-ORIENTATION = (r"^Bianco [^,]+, Nero [^,]+, tocca al (Bianco|Nero), orologio (fermo|in moto)\. "
-               r"Spazio avvia e ferma, F12 ripete i tempi\.$")
+ORIENTATION = (r"^notifica Bianco [^,]+, Nero [^,]+, tocca al (Bianco|Nero), orologio "
+               r"(fermo|in moto)\. Spazio avvia e ferma, F12 ripete i tempi\.$")
 # What the clock says of its own accord, as against what Orca says of the windows: none of
 # these may be cut by the next of them.
 CLOCK_MESSAGES = [re.escape(NEW_CADENCE), re.escape(NEW_RAPID), ORIENTATION,
@@ -209,30 +209,95 @@ class PulseSink:
 
 
 class SpeechLog:
-    """speech-dispatcher's own log: what it was asked to say and what was stopped."""
+    """speech-dispatcher's own log, next to Orca's: Orca sends each utterance with a mark
+    before each word, and speech-dispatcher reports each mark as the sink plays it, then
+    the message's end; a cancel (Orca's next utterance cutting in) stops it. An utterance
+    was heard whole when its last word's mark and then the end were played before the
+    next cancel."""
+
+    SD_LINE = re.compile(r"^\[\w+ \w+ +\d+ (\d+):(\d+):(\d+) \d+ : (\d+)\] speechd: +(.*)$")
 
     def __init__(self, session):
         self.path = os.path.join(session.outdir, "speech-dispatcher.log")
+        # The log is appended to, run after run: this run's part starts here.
+        self.start = os.path.getsize(self.path) if os.path.exists(self.path) else 0
 
-    def text(self):
+    def events(self):
+        """(time, "mark" or "end" or "cancel", mark name) in the order played."""
         try:
-            with open(self.path, errors="replace") as f:
-                return f.read()
+            with open(self.path, "rb") as f:
+                f.seek(self.start)
+                text = f.read().decode(errors="replace")
         except OSError:
-            return ""
+            return []
+        events = []
+        for line in text.splitlines():
+            m = self.SD_LINE.match(line)
+            if not m:
+                continue
+            h, mi, sec, micro, what = m.groups()
+            t = int(h) * 3600 + int(mi) * 60 + int(sec) + int(micro) / 1e6
+            mark = re.match(r"speak_queue reporting index mark \|([^|]*)\|", what)
+            if mark:
+                name = mark.group(1)
+                events.append((t, "end" if name.startswith("__spd_") else "mark", name))
+            elif what.startswith("Cancel received"):
+                events.append((t, "cancel", ""))
+        return events
 
-    def played(self):
-        return len(re.findall(r"Speaking", self.text()))
+    @staticmethod
+    def utterances(orca_log):
+        """(time sent, text, last mark) of every utterance Orca sent, in order."""
+        found = []
+        for m in re.finditer(r"^(\d+):(\d+):(\d+\.\d+) - SPEECH DISPATCHER: Speaking '(.*)' *$",
+                             orca_log, re.M):
+            h, mi, sec, ssml = m.groups()
+            marks = re.findall(r'<mark name="([^"]+)"/>', ssml)
+            text = re.sub(r"<[^>]+>", "", ssml)
+            found.append((int(h) * 3600 + int(mi) * 60 + float(sec), text,
+                          marks[-1] if marks else None))
+        return found
 
-    def cut_messages(self, patterns):
-        return []
+    def cut_messages(self, orca_log, patterns):
+        """The utterances matching one of `patterns` that another of them cut short: not
+        played whole, and the utterance sent next (the one whose cancel stopped it) is a
+        message of the clock's too. A key's echo cutting in is the reader's own doing."""
+        events = self.events()
+        utterances = self.utterances(orca_log)
+        checked, cut = 0, []
+        for i, (sent, text, last) in enumerate(utterances):
+            if last is None or not any(re.search(p, text) for p in patterns):
+                continue
+            checked += 1
+            if self.whole(events, sent, last):
+                continue
+            following = utterances[i + 1][1] if i + 1 < len(utterances) else ""
+            if following.startswith("notifica "):
+                cut.append(f"{text!r} by {following!r}")
+        return checked, cut
+
+    @staticmethod
+    def whole(events, sent, last):
+        later = [e for e in events if e[0] >= sent]
+        for k, (_t, kind, name) in enumerate(later):
+            if kind == "cancel":
+                return False
+            if kind == "mark" and name == last:
+                # The last word was reached: whole if the end comes before a cancel.
+                for _t2, kind2, _n in later[k + 1:]:
+                    if kind2 == "cancel":
+                        return False
+                    if kind2 == "end":
+                        return True
+                return False
+        return False
 
 
 class Checks(Steps):
     def __init__(self, session, desk, orca):
         super().__init__(session, desk)
         self.orca = orca
-        self.speech = SpeechLog(session)
+        self.speech = None  # set by the run, before the screen reader starts
 
     def say(self, what, keys, pattern):
         self.s.key(*keys)
@@ -319,7 +384,8 @@ class Checks(Steps):
         s.focus_main()
         self.say("the Options dialog", ["ctrl+o"], r"Opzioni")
         s.dialog("Opzioni")
-        self.orca.expect("the focused time control", r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+        self.orca.expect("the focused time control",
+                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
         for name in FIELD_NAMES:
             said = self.say(f"Tab to {name!r}", ["Tab"], re.escape(name))
             if not said.startswith(name):
@@ -338,7 +404,8 @@ class Checks(Steps):
         s.focus_main()
         self.say("the Options dialog", ["ctrl+o"], r"Opzioni")
         s.dialog("Opzioni")
-        self.orca.expect("the focused time control", r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+        self.orca.expect("the focused time control",
+                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
         # Backwards from the time controls: the side flag, Annulla (the delay takes no
         # focus), OK.
         self.say("Shift+Tab to the side flag", ["shift+Tab"], r"Orologio alla sinistra")
@@ -380,8 +447,11 @@ class Checks(Steps):
     def heard_whole(self):
         """What the clock said of its own was played whole: no utterance of the clock's was
         cut by another of the clock's."""
-        cut = self.speech.cut_messages(CLOCK_MESSAGES)
-        log(f"    speech-dispatcher played {self.speech.played()} messages, cut: {cut}")
+        checked, cut = self.speech.cut_messages(self.orca.text(), CLOCK_MESSAGES)
+        log(f"    {checked} messages of the clock's sent to speech-dispatcher, cut by "
+            f"another: {cut}")
+        if checked < 8:
+            raise Failure(f"only {checked} of the clock's messages reached speech-dispatcher")
         if cut:
             raise Failure(f"the clock's messages were cut short by its next one: {cut}")
 
@@ -412,9 +482,11 @@ def checks(session):
         raise Failure("the desktop's accessibility setting is on before the screen reader")
     # The screen reader comes later and turns the setting on.
     started = time.monotonic()
+    speech = SpeechLog(session)
     orca = Orca(session, sink)
     log(f"Orca up in {time.monotonic() - started:.1f} s")
     c = Checks(session, desk, orca)
+    c.speech = speech
     c.step("a screen reader started after the clock", c.late_reader)
     c.step("start, a move, the times key, a new game", c.blind_game)
     c.step("the Options dialog by Tab, its fields by name, Enter on Annulla",

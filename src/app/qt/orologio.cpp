@@ -452,7 +452,7 @@ void Orologio::changeEvent(QEvent *event)
     // Given the focus (at start-up, back from a dialog), the window tells where the game
     // stands.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_announcer->orient([this] { return orientation(); });
+        m_announcer->windowActivated([this] { return orientation(); });
     QMainWindow::changeEvent(event);
 }
 

@@ -65,7 +65,7 @@ void Announcer::keyPressed()
     }
 }
 
-void Announcer::orient(std::function<QString()> sentence)
+void Announcer::windowActivated(std::function<QString()> sentence)
 {
     if (!listening())
         return;
@@ -87,7 +87,7 @@ void Announcer::presentNext()
 {
     if (m_waiting.empty())
         return;
-    const Waiting next = std::move(m_waiting.front());
+    const Waiting next = m_waiting.front();
     m_waiting.pop_front();
     present(next.message);
     int hold = Announcements::speakingMilliseconds(static_cast<std::size_t>(next.message.size()));

@@ -51,8 +51,9 @@ public:
 
     // The player pressed a key.
     void keyPressed();
-    // The main window got the focus: `sentence` is asked for when the orientation is said.
-    void orient(std::function<QString()> sentence);
+    // The main window got the focus: the orientation sentence follows, after the reader
+    // has said the window; `sentence` is asked for when it is said.
+    void windowActivated(std::function<QString()> sentence);
 
     // A message is waiting for the one before it to be said.
     bool isHolding() const { return m_hold.isActive(); }
