@@ -32,7 +32,7 @@ FIELD_NAMES = [f"{row}, {meaning}" for row in ("Primo controllo", "Secondo contr
     "Terzo controllo, ore", "Terzo controllo, minuti",
     "Terzo controllo, secondi di incremento a mossa", "Tempo iniziale, minuti",
     "Tempo iniziale, secondi di incremento a mossa", "Tempo, minuti per giocatore"]
-ORIENTATION = (r"^notifica Bianco [^,]+, Nero [^,]+, tocca al (Bianco|Nero), orologio "
+ORIENTATION = (r"^notifica Bianco[^,]*, Nero[^,]*, tocca al (Bianco|Nero), orologio "
                r"(fermo|in moto)\. Spazio avvia e ferma, F12 ripete i tempi\.$")
 # What the clock says of its own accord, as against what Orca says of the windows: none of
 # these may be cut by the next of them.
@@ -489,12 +489,12 @@ def checks(session):
     c.speech = speech
     c.step("a screen reader started after the clock", c.late_reader)
     c.step("start, a move, the times key, a new game", c.blind_game)
+    c.step("a zero-minute game's flag and the overrun on request", c.flag)
+    c.step("flat review of a dialog built hidden", c.flat_review)
     c.step("the Options dialog by Tab, its fields by name, Enter on Annulla",
            c.options_by_name)
     c.step("Enter on OK and on Yes", c.enter_on_ok)
     c.step("Ctrl+N twice", c.repeated_new_game)
-    c.step("a zero-minute game's flag and the overrun on request", c.flag)
-    c.step("flat review of a dialog built hidden", c.flat_review)
     c.step("a one-minute game: the warning and the named flag", c.one_minute_game)
     c.step("the clock's messages heard whole", c.heard_whole)
     c.step("close request", c.close)

@@ -226,11 +226,18 @@ bool selectionNews(QAccessibleEvent *event)
 
 QAccessible::UpdateHandler toolkitHandler = nullptr;
 
+void forward(QAccessibleEvent *event);
+
 void filterUpdates(QAccessibleEvent *event)
 {
     if (!newsForReader(event) || !selectionNews(event))
         return;
-    // The toolkit's own handling, which this one stands in front of.
+    forward(event);
+}
+
+// The toolkit's own handling, which this one stands in front of.
+void forward(QAccessibleEvent *event)
+{
     if (toolkitHandler) {
         toolkitHandler(event);
         return;
