@@ -382,7 +382,7 @@ class Checks(Steps):
         its unit, before its value; Enter on Annulla closes it."""
         s = self.s
         s.focus_main()
-        self.say("the Options dialog", ["ctrl+o"], r"Opzioni")
+        s.key("ctrl+o")
         s.dialog("Opzioni")
         self.orca.expect("the focused time control",
                          r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
@@ -402,7 +402,7 @@ class Checks(Steps):
         each heard whole."""
         s = self.s
         s.focus_main()
-        self.say("the Options dialog", ["ctrl+o"], r"Opzioni")
+        s.key("ctrl+o")
         s.dialog("Opzioni")
         self.orca.expect("the focused time control",
                          r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
