@@ -234,6 +234,7 @@ class Checks(Steps):
             key.queryAction().doAction(0)
             wait_for(lambda: key.name == name, STEP_TIMEOUT,
                      f"the pressed key \"A\" to be named {name!r}")
+            self.heard.expect(f"the key \"A\" pressed as {name!r}", [re.escape(name)])
         s.click_centre(s.button(window, "Annulla"))
         wait_for(lambda: not s.window_shown(SHORTCUTS), STEP_TIMEOUT,
                  "Annulla to close the Shortcuts dialog")

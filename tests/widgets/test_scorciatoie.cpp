@@ -7,6 +7,7 @@
 #include "fakeclock.h"
 #include "keyboard/keysides.h"
 #include "keyboard/qt/scorciatoie.h"
+#include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void selectors_data();
     void selectors();
     void repaintedKeyActsAtOnce();
+    void repaintedKeyIsAnnounced();
     void keysWithoutSideCannotBeRepainted_data();
     void keysWithoutSideCannotBeRepainted();
     void closing_data();
@@ -350,6 +353,20 @@ void TestScorciatoie::repaintedKeyActsAtOnce()
     mainWindow().keyPress(109);
     QCOMPARE(mainWindow().statusText(), QStringLiteral("Mossa al Nero"));
     QVERIFY(m_app->scorciatoie().isVisible());
+}
+
+void TestScorciatoie::repaintedKeyIsAnnounced()
+{
+    // As while a screen reader listens: the key's new side is said, its name follows.
+    Announcer::setAlwaysAnnounce(true);
+    Scorciatoie &d = shownDialog();
+    click(d.Colore(1));
+    click(d.Tasto(KeyA));
+    QCOMPARE(d.Tasto(KeyA)->accessibleName(), QStringLiteral("A, Nero"));
+    const auto said = mainWindow().findChildren<QLabel *>(QStringLiteral("Annuncio"));
+    Announcer::setAlwaysAnnounce(false);
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(said.last()->accessibleName(), QStringLiteral("A, Nero"));
 }
 
 void TestScorciatoie::keysWithoutSideCannotBeRepainted_data()
