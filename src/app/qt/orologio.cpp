@@ -264,6 +264,9 @@ void Orologio::timerTick()
     AggiornaOrologio();
     if (Announcer::listening())
         warnOfLowTime();
+    else
+        // Unheard, the running period is not followed: it starts afresh when a reader comes.
+        m_warnings.update(false, 0, 0);
 }
 
 void Orologio::warnOfLowTime()
