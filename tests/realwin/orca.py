@@ -398,8 +398,8 @@ class Checks(Steps):
         self.orca.expect("the orientation back in the main window", ORIENTATION)
 
     def enter_on_ok(self):
-        """Enter on OK, then on the question's Yes: the new cadence and the new game are
-        each heard whole."""
+        """Enter on OK, then Space on the question's Yes: the new cadence and the new game
+        are each heard whole."""
         s = self.s
         s.focus_main()
         s.key("ctrl+o")
@@ -414,7 +414,10 @@ class Checks(Steps):
         s.key("Return")
         s.shown("Nuova cadenza")
         self.orca.expect("the question", r"resettare")
-        s.key("Return")
+        # The question is the toolkit's own message box: Space on its focused Yes. (Enter
+        # presses it too, as the key goes down; the toolkit's accessibility bridge then
+        # loses the key's release, held for the reader, with the box gone.)
+        s.key("space")
         self.orca.expect("the new cadence", notification(NEW_CADENCE))
         self.orca.expect("the new game", notification(NEW_RAPID))
         s.expect("the new game", status=NEW_RAPID)
@@ -493,7 +496,7 @@ def checks(session):
     c.step("flat review of a dialog built hidden", c.flat_review)
     c.step("the Options dialog by Tab, its fields by name, Enter on Annulla",
            c.options_by_name)
-    c.step("Enter on OK and on Yes", c.enter_on_ok)
+    c.step("Enter on OK, Space on Yes", c.enter_on_ok)
     c.step("Ctrl+N twice", c.repeated_new_game)
     c.step("a one-minute game: the warning and the named flag", c.one_minute_game)
     c.step("the clock's messages heard whole", c.heard_whole)
