@@ -9,6 +9,7 @@
 #include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
 #include "fakeclock.h"
+#include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/labelcontrol.h"
 
@@ -195,6 +196,9 @@ int main(int argc, char *argv[])
             moves = std::clamp(std::atoi(argv[i + 1]), 1, 32000);
         else if (option == "--hours")
             hours = std::max(0.0, std::atof(argv[i + 1]));
+        else if (option == "--listening")
+            // As while a screen reader listens: every message is announced.
+            Announcer::setAlwaysAnnounce(std::atoi(argv[i + 1]) != 0);
     }
     const int warmUp = 100;
     const int window = std::min(1000, events);

@@ -320,14 +320,15 @@ def percentile(values, q):
     return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
 
 
-def in_process(build):
+def in_process(build, listening=False):
     server = XServer()
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
     bus = None
     try:
         bus = SessionBus(server.name, runtime_dir)
-        out = subprocess.run([os.path.join(build, "bench", "velanto-bench")],
+        out = subprocess.run([os.path.join(build, "bench", "velanto-bench"),
+                              "--listening", "1" if listening else "0"],
                              env=program_env(server.name, runtime_dir, bus), check=True,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                              preexec_fn=die_with_parent).stdout
@@ -371,6 +372,7 @@ def main():
             runs[kind].append(collect(process))
 
     inside = in_process(args.build)
+    listening = in_process(args.build, listening=True)
     load_after = open("/proc/loadavg").read().split()[:3]
 
     med = statistics.median
@@ -409,6 +411,10 @@ def main():
                       " median / p99 / max, ms", text, "", "", "< 5 / < 10"))
     lines.append((f"key to both faces, {inside['events']} presses, median / p99, µs",
                   f"{inside['key_median_us']:.1f} / {inside['key_p99_us']:.1f}", "", "",
+                  "p99 < 1000"))
+    lines.append((f"key to both faces, a screen reader listening, {listening['events']} "
+                  "presses, median / p99, µs",
+                  f"{listening['key_median_us']:.1f} / {listening['key_p99_us']:.1f}", "", "",
                   "p99 < 1000"))
     lines.append((f"one tick, the Timer event alone, {inside['events']} ticks, median / p99, µs",
                   f"{inside['handler_median_us']:.1f} / {inside['handler_p99_us']:.1f}", "", "",

@@ -19,6 +19,9 @@ PACKAGES="$PACKAGES qt6-base-private-dev libwayland-dev sway swayidle wtype"
 # The screen reader the accessibility test runs the program with, its speech, and the
 # locale data its Italian is built from.
 PACKAGES="$PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales"
+# The real-time null sink the screen reader's speech plays into in the accessibility test,
+# so that speech cut short shows in speech-dispatcher's log (test only).
+PACKAGES="$PACKAGES pulseaudio pulseaudio-utils"
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/velantoapp.h"
+#include "desktop/accessibilitystatus.h"
 #include "platform/displaycheck.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.velanto.Velanto"));
     QApplication::setWindowIcon(windowIcon());
     setUpApplication();
+    // The screen reader hears the clock whenever it starts, before the clock or after it.
+    AccessibilityStatus accessibilityStatus;
 
     BootTimeClock clock;
     VelantoApp velanto(clock, VelantoApp::TickSource::Timer, systemLocaleConventions());

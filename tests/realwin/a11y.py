@@ -29,7 +29,8 @@ SHORTCUTS = "Scorciatoie"
 ABOUT = "Informazioni su Velanto 3.0"
 
 # (window, role, name, what else the reader is told). "labelled" lists the names of the
-# labels the control is labelled by; "press" that it has a press action; "checked" its
+# labels the control is labelled by (none for an Options field: a reader would read the
+# caption beside it in place of the field's own name); "press" that it has a press action; "checked" its
 # checked state; "description" its description.
 TREE = [
     (MAIN, "frame", MAIN, {}),
@@ -44,11 +45,11 @@ TREE = [
     (OPTIONS, "radio button", "Tempo lungo", {"description": "Cadenza"}),
     (OPTIONS, "radio button", "Rapid / Blitz", {"description": "Cadenza", "checked": True}),
     (OPTIONS, "radio button", "Clessidra", {"description": "Cadenza", "checked": False}),
-    (OPTIONS, "text", "Primo controllo, ore", {"labelled": ["Primo controllo:", "h"]}),
-    (OPTIONS, "text", "Primo controllo, numero di mosse", {"labelled": ["mosse   con"]}),
-    (OPTIONS, "text", "Terzo controllo, minuti", {"labelled": ["min   per   finire   con"]}),
-    (OPTIONS, "text", "Tempo iniziale, minuti", {"labelled": ["Tempo iniziale:", "min   con"]}),
-    (OPTIONS, "text", "Delay, secondi a mossa", {"labelled": ["Delay:", "sec   a   mossa"]}),
+    (OPTIONS, "text", "Primo controllo, ore", {"labelled": []}),
+    (OPTIONS, "text", "Primo controllo, numero di mosse", {"labelled": []}),
+    (OPTIONS, "text", "Terzo controllo, minuti", {"labelled": []}),
+    (OPTIONS, "text", "Tempo iniziale, minuti", {"labelled": []}),
+    (OPTIONS, "text", "Delay, secondi a mossa", {"labelled": []}),
     (OPTIONS, "check box", "Orologio alla sinistra del Nero", {}),
     (OPTIONS, "push button", "OK", {}),
     (OPTIONS, "push button", "Annulla", {}),
@@ -252,6 +253,7 @@ class Checks(Steps):
             key.queryAction().doAction(0)
             wait_for(lambda: key.name == name, STEP_TIMEOUT,
                      f"the pressed key \"A\" to be named {name!r}")
+            self.heard.expect(f"the key \"A\" pressed as {name!r}", [re.escape(name)])
         s.click_centre(s.button(window, "Annulla"))
         wait_for(lambda: not s.window_shown(SHORTCUTS), STEP_TIMEOUT,
                  "Annulla to close the Shortcuts dialog")
@@ -301,7 +303,7 @@ class Checks(Steps):
                            re.escape(NEW_RAPID)])
         s.focus_main()
         self.announced("a zero-minute game started", ["space"],
-                       [re.escape(RUNNING), re.escape("Tempo!")])
+                       [re.escape(RUNNING), re.escape("Tempo! Bianco")])
         # The overrun, said as one: the face counts up from zero.
         wait_for(lambda: face_seconds(s.state()["white"]) >= 2, STEP_TIMEOUT,
                  "White's overrun to reach two seconds")
@@ -310,7 +312,7 @@ class Checks(Steps):
         # A move onto Black's empty clock: the move, then Black's flag at the next tick;
         # the space bar at once after it is said after the flag, not over it.
         self.announced("a move onto the other flag", ["a"],
-                       [re.escape(BLACK_TO_MOVE), re.escape("Tempo!")])
+                       [re.escape(BLACK_TO_MOVE), re.escape("Tempo! Nero")])
         self.announced("a stop just after the flag", ["space"], [re.escape(STOPPED)])
 
     def correction(self):
@@ -358,7 +360,7 @@ class Checks(Steps):
         # it is, and the flag is announced all the same.
         button.queryAction().doAction(0)
         heard = self.heard.expect("the flag while the About window is active",
-                                  [re.escape(RUNNING), re.escape("Tempo!")])
+                                  [re.escape(RUNNING), re.escape("Tempo! Bianco")])
         if heard[-1]["active"] != ABOUT:
             raise Failure(f"the flag fell while {heard[-1]['active']!r} was active, not the "
                           f"About window")

@@ -317,8 +317,12 @@ class Session:
         PROCESSES.add("dbus-daemon", pid, session_leader=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
 
+        # The launcher keeps the desktop's accessibility setting (org.a11y.Status) in
+        # GSettings: in memory here, since the test's bus has no dconf to write it to, so
+        # that a screen reader turning it on turns it on.
         launcher = subprocess.Popen(
-            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env,
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+            env=dict(self.env, GSETTINGS_BACKEND="memory"),
             stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.outdir, "at-spi.log"), "w"),
             start_new_session=True, preexec_fn=_die_with_parent)

@@ -17,12 +17,32 @@ import re
 import sys
 import time
 
-from desktop import (BLACK_TO_MOVE, NEW_RAPID, PROCESSES, RUNNING, STEP_TIMEOUT, Desk, Failure,
-                     Steps, log, run_test, wait_for)
+from desktop import (BLACK_TO_MOVE, NEW_RAPID, PROCESSES, RUNNING, STARTUP_TIMEOUT, STEP_TIMEOUT,
+                     STOPPED, Desk, Failure, Steps, log, run_test, wait_for)
 
 # Orca and speech-dispatcher start slowly on a loaded machine: generous, but only a broken
 # start waits that long.
 ORCA_TIMEOUT = 90.0
+
+NEW_CADENCE = "È stata selezionata una nuova cadenza"
+# The Options fields in their Tab order, each heard by its own name.
+FIELD_NAMES = [f"{row}, {meaning}" for row in ("Primo controllo", "Secondo controllo")
+               for meaning in ("ore", "minuti", "numero di mosse",
+                               "secondi di incremento a mossa")] + [
+    "Terzo controllo, ore", "Terzo controllo, minuti",
+    "Terzo controllo, secondi di incremento a mossa", "Tempo iniziale, minuti",
+    "Tempo iniziale, secondi di incremento a mossa", "Tempo, minuti per giocatore"]
+ORIENTATION = (r"^notifica Bianco[^,]*, Nero[^,]*, tocca al (Bianco|Nero), orologio "
+               r"(fermo|in moto)\. Spazio avvia e ferma, F12 ripete i tempi\.$")
+# What the clock says of its own accord, as against what Orca says of the windows: none of
+# these may be cut by the next of them.
+CLOCK_MESSAGES = [re.escape(NEW_CADENCE), re.escape(NEW_RAPID), ORIENTATION,
+                  r"Bianco: 10 secondi", r"Tempo! (Bianco|Nero)"]
+
+
+def notification(text):
+    """What Orca says of a message of the clock's, the whole of it: "notifica TEXT."."""
+    return rf"^notifica {re.escape(text)}\.?$"
 
 SPEECHD_CONF = """\
 DefaultModule espeak-ng
@@ -53,7 +73,7 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
 class Orca:
     """Orca started on the session, and what its debug log says it spoke."""
 
-    def __init__(self, session):
+    def __init__(self, session, sink=None):
         self.session = session
         home = os.path.join(session.tmp, "home")
         config = os.path.join(session.tmp, "orca-config")
@@ -61,7 +81,10 @@ class Orca:
         for directory in (home, config, prefs, os.path.join(config, "speech-dispatcher")):
             os.makedirs(directory, exist_ok=True)
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
-            f.write(SPEECHD_CONF + f'LogDir "{session.outdir}"\n')
+            conf = SPEECHD_CONF
+            if sink is not None:
+                conf = conf.replace('AudioOutputMethod "libao"\n', sink.speechd_conf())
+            f.write(conf + f'LogDir "{session.outdir}"\n')
         with open(os.path.join(home, ".libao"), "w") as f:
             f.write("default_driver=null\n")
         # The Italian locale, built for this test alone where the machine has not generated
@@ -77,6 +100,8 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(home, "data"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), LOCPATH=locales,
                    LANG="it_IT.UTF-8", LC_ALL="it_IT.UTF-8", LANGUAGE="it")
+        if sink is not None:
+            env["PULSE_SERVER"] = sink.server
         argv = ["orca", "--debug-file", self.log_path, "-u", prefs, "--disable", "braille",
                 "--disable", "braille-monitor"]
         self.process = session.start_process(
@@ -119,6 +144,11 @@ class Orca:
                 raise Failure(f"Orca ended at its start ({self.process.returncode}), another "
                               f"Orca of this user runs or it failed: {f.read()[-2000:]}")
 
+    def expect_within(self, what, pattern, timeout):
+        """As expect, with a bound of its own: a step that takes a known long time (a game
+        run out), or a short try that is made again."""
+        return self.expect(what, pattern, timeout)
+
     def text(self):
         try:
             with open(self.log_path, errors="replace") as f:
@@ -130,7 +160,7 @@ class Orca:
         """Every utterance in Orca's log so far, in order."""
         return re.findall(r"SPEECH OUTPUT: '([^']*)'", self.text())
 
-    def expect(self, what, pattern):
+    def expect(self, what, pattern, timeout=None):
         """Waits until Orca says something that matches `pattern`, after what an earlier
         expect accounted for; returns the utterance."""
         def said():
@@ -141,7 +171,9 @@ class Orca:
                     return spoken[i]
             return None
         try:
-            utterance = wait_for(said, ORCA_TIMEOUT if self.read == 0 else STEP_TIMEOUT * 2,
+            if timeout is None:
+                timeout = ORCA_TIMEOUT if self.read == 0 else STEP_TIMEOUT * 2
+            utterance = wait_for(said, timeout,
                                  f"Orca to say {pattern!r} at {what}")
         except Failure as failure:
             raise Failure(f"{failure} Orca said last: {self.spoken()[-10:]}") from None
@@ -149,10 +181,123 @@ class Orca:
         return utterance
 
 
+class PulseSink:
+    """A PulseAudio server of the test's own with one null sink, which plays what it is sent
+    in real time as a sound card does: speech that a later utterance cuts is cut short
+    there, and speech-dispatcher's log shows it."""
+
+    def __init__(self, session):
+        runtime = os.path.join(session.tmp, "pulse")
+        os.makedirs(runtime, exist_ok=True)
+        socket = os.path.join(runtime, "native")
+        self.server = f"unix:{socket}"
+        env = dict(session.env, HOME=runtime, PULSE_RUNTIME_PATH=runtime,
+                   PULSE_STATE_PATH=runtime, XDG_CONFIG_HOME=runtime)
+        argv = ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1",
+                "--use-pid-file=no", "--disallow-module-loading", "--log-target=stderr",
+                "--load=module-null-sink sink_name=speech",
+                f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"]
+        self.process = session.start_process("pulseaudio", argv, "pulseaudio.log", env)
+        wait_for(lambda: self.process.poll() is not None or os.path.exists(socket),
+                 STEP_TIMEOUT * 2, "PulseAudio to serve its socket")
+        if self.process.poll() is not None:
+            with open(os.path.join(session.outdir, "pulseaudio.log"), errors="replace") as f:
+                raise Failure(f"PulseAudio ended at its start: {f.read()[-2000:]}")
+
+    def speechd_conf(self):
+        return f'AudioOutputMethod "pulse"\nAudioPulseServer "{self.server}"\n'
+
+
+class SpeechLog:
+    """speech-dispatcher's own log, next to Orca's: Orca sends each utterance with a mark
+    before each word, and speech-dispatcher reports each mark as the sink plays it, then
+    the message's end; a cancel (Orca's next utterance cutting in) stops it. An utterance
+    was heard whole when its last word's mark and then the end were played before the
+    next cancel."""
+
+    SD_LINE = re.compile(r"^\[\w+ \w+ +\d+ (\d+):(\d+):(\d+) \d+ : (\d+)\] speechd: +(.*)$")
+
+    def __init__(self, session):
+        self.path = os.path.join(session.outdir, "speech-dispatcher.log")
+        # The log is appended to, run after run: this run's part starts here.
+        self.start = os.path.getsize(self.path) if os.path.exists(self.path) else 0
+
+    def events(self):
+        """(time, "mark" or "end" or "cancel", mark name) in the order played."""
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(self.start)
+                text = f.read().decode(errors="replace")
+        except OSError:
+            return []
+        events = []
+        for line in text.splitlines():
+            m = self.SD_LINE.match(line)
+            if not m:
+                continue
+            h, mi, sec, micro, what = m.groups()
+            t = int(h) * 3600 + int(mi) * 60 + int(sec) + int(micro) / 1e6
+            mark = re.match(r"speak_queue reporting index mark \|([^|]*)\|", what)
+            if mark:
+                name = mark.group(1)
+                events.append((t, "end" if name.startswith("__spd_") else "mark", name))
+            elif what.startswith("Cancel received"):
+                events.append((t, "cancel", ""))
+        return events
+
+    @staticmethod
+    def utterances(orca_log):
+        """(time sent, text, last mark) of every utterance Orca sent, in order."""
+        found = []
+        for m in re.finditer(r"^(\d+):(\d+):(\d+\.\d+) - SPEECH DISPATCHER: Speaking '(.*)' *$",
+                             orca_log, re.M):
+            h, mi, sec, ssml = m.groups()
+            marks = re.findall(r'<mark name="([^"]+)"/>', ssml)
+            text = re.sub(r"<[^>]+>", "", ssml)
+            found.append((int(h) * 3600 + int(mi) * 60 + float(sec), text,
+                          marks[-1] if marks else None))
+        return found
+
+    def cut_messages(self, orca_log, patterns):
+        """The utterances matching one of `patterns` that another of them cut short: not
+        played whole, and the utterance sent next (the one whose cancel stopped it) is a
+        message of the clock's too. A key's echo cutting in is the reader's own doing."""
+        events = self.events()
+        utterances = self.utterances(orca_log)
+        checked, cut = 0, []
+        for i, (sent, text, last) in enumerate(utterances):
+            if last is None or not any(re.search(p, text) for p in patterns):
+                continue
+            checked += 1
+            if self.whole(events, sent, last):
+                continue
+            following = utterances[i + 1][1] if i + 1 < len(utterances) else ""
+            if following.startswith("notifica "):
+                cut.append(f"{text!r} by {following!r}")
+        return checked, cut
+
+    @staticmethod
+    def whole(events, sent, last):
+        later = [e for e in events if e[0] >= sent]
+        for k, (_t, kind, name) in enumerate(later):
+            if kind == "cancel":
+                return False
+            if kind == "mark" and name == last:
+                # The last word was reached: whole if the end comes before a cancel.
+                for _t2, kind2, _n in later[k + 1:]:
+                    if kind2 == "cancel":
+                        return False
+                    if kind2 == "end":
+                        return True
+                return False
+        return False
+
+
 class Checks(Steps):
     def __init__(self, session, desk, orca):
         super().__init__(session, desk)
         self.orca = orca
+        self.speech = None  # set by the run, before the screen reader starts
 
     def say(self, what, keys, pattern):
         self.s.key(*keys)
@@ -210,25 +355,151 @@ class Checks(Steps):
         wait_for(lambda: not s.window_shown("Scorciatoie"), STEP_TIMEOUT,
                  "Annulla to close the Shortcuts dialog")
 
+    # A blind player's clock, heard whole: the screen reader started late, the Options
+    # dialog by keyboard alone, the messages one after the other, the warnings and the flag.
+
+    def late_reader(self):
+        """The clock started with the desktop's accessibility off, the screen reader after
+        it: the reader hears the clock all the same, its windows and its messages."""
+        s = self.s
+        s.attach()
+        self.orca.wait_for_window()
+        s.focus_main()
+        # The reader takes the keys a moment after it reports its start: the times key,
+        # which changes nothing, is pressed until the reader says the times.
+        times = notification("Bianco 5 minuti, Nero 5 minuti, mossa 1, tocca al Bianco")
+        for attempt in range(10):
+            s.key("F12")
+            try:
+                self.orca.expect_within("the times key", times, 3)
+                break
+            except Failure:
+                if attempt == 9:
+                    raise
+
+    def options_by_name(self):
+        """Tab through the Options dialog: each field is heard by its own name, its row and
+        its unit, before its value; Enter on Annulla closes it."""
+        s = self.s
+        s.focus_main()
+        s.key("ctrl+o")
+        s.dialog("Opzioni")
+        self.orca.expect("the focused time control",
+                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+        for name in FIELD_NAMES:
+            said = self.say(f"Tab to {name!r}", ["Tab"], re.escape(name))
+            if not said.startswith(name):
+                raise Failure(f"the field {name!r} was heard as {said!r}: not by its name first")
+        self.say("Tab to OK", ["Tab"], r"^OK")
+        self.say("Tab to Annulla", ["Tab"], r"^Annulla")
+        self.say("Enter on Annulla", ["Return"], notification(NEW_CADENCE))
+        wait_for(lambda: not s.window_shown("Opzioni"), STEP_TIMEOUT,
+                 "Enter on Annulla to close the Options dialog")
+        self.orca.expect("the orientation back in the main window", ORIENTATION)
+
+    def enter_on_ok(self):
+        """Enter on OK, then Space on the question's Yes: the new cadence and the new game
+        are each heard whole."""
+        s = self.s
+        s.focus_main()
+        s.key("ctrl+o")
+        s.dialog("Opzioni")
+        self.orca.expect("the focused time control",
+                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+        # Backwards from the time controls: the side flag, Annulla (the delay takes no
+        # focus), OK.
+        self.say("Shift+Tab to the side flag", ["shift+Tab"], r"Orologio alla sinistra")
+        self.say("Shift+Tab to Annulla", ["shift+Tab"], r"^Annulla")
+        self.say("Shift+Tab to OK", ["shift+Tab"], r"^OK")
+        s.key("Return")
+        s.shown("Nuova cadenza")
+        self.orca.expect("the question", r"resettare")
+        # The question is the toolkit's own message box: Space on its focused Yes. (Enter
+        # presses it too, as the key goes down; the toolkit's accessibility bridge then
+        # loses the key's release, held for the reader, with the box gone.)
+        s.key("space")
+        self.orca.expect("the new cadence", notification(NEW_CADENCE))
+        self.orca.expect("the new game", notification(NEW_RAPID))
+        s.expect("the new game", status=NEW_RAPID)
+
+    def repeated_new_game(self):
+        s = self.s
+        s.focus_main()
+        self.say("Ctrl+N", ["ctrl+n"], notification(NEW_RAPID))
+        self.say("Ctrl+N again", ["ctrl+n"], notification(NEW_RAPID))
+
+    def one_minute_game(self):
+        """A one-minute game run out: White is warned ten seconds before the flag, and the
+        flag names White."""
+        s = self.s
+        s.key("ctrl+o")
+        wid, dialog = s.dialog("Opzioni")
+        field = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
+                 if f.name == "Tempo iniziale, minuti"][0]
+        s.set_field(field, "1")
+        s.confirm_new_game(dialog, 1)
+        self.orca.expect("the new game of one minute", notification(NEW_RAPID))
+        s.focus_main()
+        self.say("the start", ["space"], notification(RUNNING))
+        self.orca.expect_within("the warning at ten seconds",
+                                notification("Bianco: 10 secondi"), 75)
+        self.orca.expect("the named flag", notification("Tempo! Bianco"))
+        s.key("space")
+        self.orca.expect("the stop", notification(STOPPED))
+
+    def heard_whole(self):
+        """What the clock said of its own was played whole: no utterance of the clock's was
+        cut by another of the clock's."""
+        checked, cut = self.speech.cut_messages(self.orca.text(), CLOCK_MESSAGES)
+        log(f"    {checked} messages of the clock's sent to speech-dispatcher, cut by "
+            f"another: {cut}")
+        if checked < 8:
+            raise Failure(f"only {checked} of the clock's messages reached speech-dispatcher")
+        if cut:
+            raise Failure(f"the clock's messages were cut short by its next one: {cut}")
+
     def close(self):
         self.s.close_box(self.s.main_wid, "the main window")
         self.expect_clean_exit("the close request")
 
 
+def accessibility_on(session):
+    """The desktop's accessibility setting, org.a11y.Status.IsEnabled."""
+    reply = session.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                         "/org/a11y/bus", "org.freedesktop.DBus.Properties.Get",
+                         "string:org.a11y.Status", "string:IsEnabled"])
+    return "boolean true" in reply
+
+
 def checks(session):
     session.start_window_manager("openbox")
-    # The screen reader runs first, as on a blind player's desktop.
-    started = time.monotonic()
-    orca = Orca(session)
-    log(f"Orca up in {time.monotonic() - started:.1f} s")
-    session.start_velanto()
+    sink = PulseSink(session)
+    # The clock started as a user starts it, before the screen reader: the toolkit asked
+    # for accessibility (QT_ACCESSIBILITY=1, as the desktop session sets it), the desktop's
+    # own setting still off, as on a first use of the screen reader.
+    session.start_velanto(environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": None})
     desk = Desk(session)
-    desk.attach()
-    orca.wait_for_window()
+    desk.pid = session.velanto.pid
+    desk.main_wid = desk.window_id("Velanto 3.0", STARTUP_TIMEOUT)
+    if accessibility_on(session):
+        raise Failure("the desktop's accessibility setting is on before the screen reader")
+    # The screen reader comes later and turns the setting on.
+    started = time.monotonic()
+    speech = SpeechLog(session)
+    orca = Orca(session, sink)
+    log(f"Orca up in {time.monotonic() - started:.1f} s")
     c = Checks(session, desk, orca)
+    c.speech = speech
+    c.step("a screen reader started after the clock", c.late_reader)
     c.step("start, a move, the times key, a new game", c.blind_game)
     c.step("a zero-minute game's flag and the overrun on request", c.flag)
     c.step("flat review of a dialog built hidden", c.flat_review)
+    c.step("the Options dialog by Tab, its fields by name, Enter on Annulla",
+           c.options_by_name)
+    c.step("Enter on OK, Space on Yes", c.enter_on_ok)
+    c.step("Ctrl+N twice", c.repeated_new_game)
+    c.step("a one-minute game: the warning and the named flag", c.one_minute_game)
+    c.step("the clock's messages heard whole", c.heard_whole)
     c.step("close request", c.close)
 
 

@@ -272,12 +272,13 @@ void TestCorrezione::announcements()
 
     window.Minuti(0)->setText(QStringLiteral("3"));
     window.Comando(0)->click();
-    QCOMPARE(lastAnnouncement(), QStringLiteral("Tempi corretti"));
+    // Said once the opening sentence has been heard whole (some eight seconds of speech).
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(), QStringLiteral("Tempi corretti"), 30000);
     // F12 then speaks the corrected times.
     QTest::keyClick(&mainWindow(), Orologio::TimesKey);
-    QCOMPARE(lastAnnouncement(),
-             QStringLiteral("Bianco 3 minuti, Nero 1 minuto e 15 secondi, "
-                            "mossa 1, tocca al Bianco"));
+    QTRY_COMPARE(lastAnnouncement(),
+                 QStringLiteral("Bianco 3 minuti, Nero 1 minuto e 15 secondi, "
+                                "mossa 1, tocca al Bianco"));
 }
 
 QTEST_MAIN(TestCorrezione)

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void facesFollowEveryOk();
     void annullaStoresOnlyOnFirstClose();
     void closeBoxOnlyUnloads();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 
 private:
     Impostazioni &dialog() { return dynamic_cast<Impostazioni &>(m_app->impostazioni().get()); }
@@ -510,6 +512,33 @@ void TestImpostazioni::closeBoxOnlyUnloads()
     QCOMPARE(m_app->settings().ValoriOpzioni()[11], 4);
     QCOMPARE(m_app->settings().ValoriOpzioni()[SettingsModel::SideSlot], 0);
     QCOMPARE(faceLeft(1), Orologio::FaceRightTwips);
+}
+
+void TestImpostazioni::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("comando");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("Enter on OK") << 0 << int(Qt::Key_Return) << 1;
+    QTest::newRow("the keypad's Enter on OK") << 0 << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Enter on Annulla") << 1 << int(Qt::Key_Return) << 0;
+}
+
+void TestImpostazioni::enterPressesTheFocusedButton()
+{
+    QFETCH(int, comando);
+    QFETCH(int, key);
+    QFETCH(int, questions);
+    showDialog();
+    BoxAnswerer none(QMessageBox::No);
+    auto *button = control<QPushButton>(controlName("Comando", comando));
+    button->setFocus(Qt::TabFocusReason);
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(button, Qt::Key(key), keypad);
+    flushDeletes();
+    QCOMPARE(int(none.boxes.size()), questions);
+    QVERIFY(!m_app->impostazioni().isLoaded());
+    QCOMPARE(orologio().statusText(), NewCadence);
 }
 
 QTEST_MAIN(TestImpostazioni)

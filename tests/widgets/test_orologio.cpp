@@ -50,6 +50,11 @@ private Q_SLOTS:
     void noNotificationWithoutAssistiveTechnology();
     void timesKeySaysTheFacesAndChangesNothing();
     void flagIsSaidBeforeTheNextMessage();
+    void messagesHeardWholeAndInOrder_data();
+    void messagesHeardWholeAndInOrder();
+    void flagWrittenAtEveryTickIsSaidOnce();
+    void lowTimeWarningGivesWayToAKey();
+    void focusTellsTheState();
     void menuShortcuts();
     void timerFollowsTheSteadyClock();
     void tickRepaintsOnlyWhatChanged_data();
@@ -59,7 +64,8 @@ private Q_SLOTS:
 private:
     Orologio &window() { return m_app.mainWindow(); }
     void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier);
-    QString announced() const;
+    QString announced();
+    QStringList allAnnounced();
 
     StartedApp m_app;
 };
@@ -230,11 +236,10 @@ void TestOrologio::tabReachesTheDispatch()
     QCOMPARE(window().Etichetta(4)->caption(), QStringLiteral("2"));
 }
 
-QString TestOrologio::announced() const
+QString TestOrologio::announced()
 {
     // The notification a screen reader was last shown; the earlier ones are hidden.
-    for (QLabel *notification :
-         m_app->orologio().get().findChildren<QLabel *>(QStringLiteral("Annuncio"))) {
+    for (QLabel *notification : window().findChildren<QLabel *>(QStringLiteral("Annuncio"))) {
         if (!notification->isHidden())
             return notification->accessibleName();
     }
@@ -297,24 +302,114 @@ void TestOrologio::flagIsSaidBeforeTheNextMessage()
     // White's face at zero: every tick of that second flags it and writes "Tempo!".
     window().engine().TempoResiduo[0] = 0;
     sendKey(Qt::Key_Space, QStringLiteral(" "));
-    // A move right after the flag: the move waits until "Tempo!" has been said.
+    // A move right after the flag: the move waits until the flag, named, has been said,
+    // even past a key pressed meanwhile.
     window().timerTick();
     QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
+    sendKey(Qt::Key_Shift, QString());
     window().setStatusText("Mossa al Nero");
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
-    QCOMPARE(announced(), QStringLiteral("Tempo!"));
+    QCOMPARE(announced(), QStringLiteral("Tempo! Bianco"));
     QTRY_COMPARE(announced(), QStringLiteral("Mossa al Nero"));
 
     // The other flag falls while a message waits: the message is said first, then the flag.
     window().timerTick();
     window().setStatusText("Mossa al Bianco");
     window().timerTick();
-    QCOMPARE(announced(), QStringLiteral("Tempo!"));
-    const auto notifications = window().findChildren<QLabel *>(QStringLiteral("Annuncio"));
-    QVERIFY(notifications.size() >= 2);
-    QCOMPARE(notifications.at(notifications.size() - 2)->accessibleName(),
-             QStringLiteral("Mossa al Bianco"));
-    QCOMPARE(notifications.last()->accessibleName(), QStringLiteral("Tempo!"));
+    QTRY_COMPARE(allAnnounced().mid(allAnnounced().size() - 3),
+                 QStringList({"Tempo! Bianco", "Mossa al Bianco", "Tempo! Bianco"}));
+}
+
+QStringList TestOrologio::allAnnounced()
+{
+    // The notifications still kept, oldest first: the last few messages.
+    QStringList said;
+    for (QLabel *notification : window().findChildren<QLabel *>(QStringLiteral("Annuncio")))
+        said << notification->accessibleName();
+    return said;
+}
+
+void TestOrologio::messagesHeardWholeAndInOrder_data()
+{
+    // What is written to the status bar ("<key>" a key that changes nothing), what is
+    // announced right after, and all that is announced in the end.
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("a second new game is said again")
+        << QStringList {"Nuova partita rapid / blitz", "Nuova partita rapid / blitz"}
+        << "Nuova partita rapid / blitz"
+        << QStringList {"Nuova partita rapid / blitz", "Nuova partita rapid / blitz"};
+    QTest::newRow("the new cadence, then the new game: the second waits")
+        << QStringList {"È stata selezionata una nuova cadenza", "Nuova partita rapid / blitz"}
+        << "È stata selezionata una nuova cadenza"
+        << QStringList {"È stata selezionata una nuova cadenza", "Nuova partita rapid / blitz"};
+    QTest::newRow("a key ends the wait: the reader has stopped to echo it")
+        << QStringList {"Orologio: in moto", "<key>", "Mossa al Nero"} << "Mossa al Nero"
+        << QStringList {"Orologio: in moto", "Mossa al Nero"};
+}
+
+void TestOrologio::messagesHeardWholeAndInOrder()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(QString, now);
+    QFETCH(QStringList, heard);
+    const AssistiveTechnology listening;
+    for (const QString &write : writes) {
+        if (write == QStringLiteral("<key>"))
+            sendKey(Qt::Key_Shift, QString());
+        else
+            window().setStatusText(write.toStdString());
+    }
+    QCOMPARE(announced(), now);
+    QTRY_COMPARE(allAnnounced(), heard);
+}
+
+void TestOrologio::flagWrittenAtEveryTickIsSaidOnce()
+{
+    const AssistiveTechnology listening;
+    window().engine().TempoResiduo[0] = 0;
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    // Three ticks of the second that reads zero: each writes "Tempo!" again.
+    for (int tick = 0; tick < 3; ++tick)
+        window().timerTick();
+    QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
+    QTRY_COMPARE(allAnnounced(), QStringList({"Orologio: in moto", "Tempo! Bianco"}));
+}
+
+void TestOrologio::lowTimeWarningGivesWayToAKey()
+{
+    const AssistiveTechnology listening;
+    window().engine().TempoResiduo = {fromSeconds(11), fromSeconds(300)};
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    window().timerTick();
+    m_app.clock().advanceSeconds(1);
+    window().timerTick();
+    // The warning waits behind "Orologio: in moto" and is said once that has been said.
+    QCOMPARE(announced(), QStringLiteral("Orologio: in moto"));
+    QTRY_COMPARE(announced(), QStringLiteral("Bianco: 10 secondi"));
+
+    // Once more, in a new running period; a move comes before the warning is said: the
+    // move is said at once and the warning never.
+    window().engine().TempoResiduo[1] = fromSeconds(11);
+    sendKey(Qt::Key_Tab, QStringLiteral("\t"));
+    QCOMPARE(announced(), QStringLiteral("Mossa al Nero"));
+    window().timerTick();
+    m_app.clock().advanceSeconds(1);
+    window().timerTick();
+    sendKey(Qt::Key_Return, QStringLiteral("\r"));
+    QCOMPARE(announced(), QStringLiteral("Mossa al Bianco"));
+    QVERIFY(!allAnnounced().contains(QStringLiteral("Nero: 10 secondi")));
+}
+
+void TestOrologio::focusTellsTheState()
+{
+    const AssistiveTechnology listening;
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&window());
+    QTRY_COMPARE(announced(),
+                 QStringLiteral("Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio "
+                                "fermo. Spazio avvia e ferma, F12 ripete i tempi."));
 }
 
 void TestOrologio::menuShortcuts()

@@ -6,6 +6,7 @@
 #include "fakeclock.h"
 #include "keyboard/keysides.h"
 #include "keyboard/qt/scorciatoie.h"
+#include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void selectors_data();
     void selectors();
     void repaintedKeyActsAtOnce();
+    void repaintedKeyIsAnnounced();
     void keysWithoutSideCannotBeRepainted_data();
     void keysWithoutSideCannotBeRepainted();
     void closing_data();
@@ -279,6 +282,11 @@ void TestScorciatoie::onlyTheButtonsTakeFocus()
     QTest::keyClick(&d, Qt::Key_Escape);
     QTest::keyClick(&d, Qt::Key_Return);
     QVERIFY(m_app->scorciatoie().isLoaded());
+    // Enter on the focused button presses it, as Space does.
+    d.Pulsante(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.Pulsante(1), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_app->scorciatoie().isLoaded());
 }
 
 void TestScorciatoie::selectors_data()
@@ -325,6 +333,20 @@ void TestScorciatoie::repaintedKeyActsAtOnce()
     mainWindow().keyPress(109);
     QCOMPARE(mainWindow().statusText(), QStringLiteral("Mossa al Nero"));
     QVERIFY(m_app->scorciatoie().isVisible());
+}
+
+void TestScorciatoie::repaintedKeyIsAnnounced()
+{
+    // As while a screen reader listens: the key's new side is said, its name follows.
+    Announcer::setAlwaysAnnounce(true);
+    Scorciatoie &d = shownDialog();
+    click(d.Colore(1));
+    click(d.Tasto(KeyA));
+    QCOMPARE(d.Tasto(KeyA)->accessibleName(), QStringLiteral("A, Nero"));
+    const auto said = mainWindow().findChildren<QLabel *>(QStringLiteral("Annuncio"));
+    Announcer::setAlwaysAnnounce(false);
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(said.last()->accessibleName(), QStringLiteral("A, Nero"));
 }
 
 void TestScorciatoie::keysWithoutSideCannotBeRepainted_data()

@@ -2,6 +2,7 @@
 #include "informazioni.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/enterpress.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -100,6 +101,7 @@ void Informazioni::createControls()
     m_command1 = new QPushButton(QStringLiteral("OK"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     connect(m_command1, &QPushButton::clicked, this, &Informazioni::Command1Click);
+    pressOnEnter(m_command1);
 }
 
 void Informazioni::Command1Click()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orologio.h"
 
+#include "app/announcements.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
@@ -298,6 +299,28 @@ void Orologio::AggiornaOrologio()
 void Orologio::timerTick()
 {
     AggiornaOrologio();
+    if (Announcer::listening())
+        warnOfLowTime();
+    else
+        // Unheard, the running period is not followed: it starts afresh when a reader comes.
+        m_warnings.update(false, 0, 0);
+}
+
+void Orologio::warnOfLowTime()
+{
+    const ClockEngine &engine = m_session.engine();
+    const int face = engine.runningFace();
+    const TimeValue now = fromSeconds(static_cast<double>(m_clock.wholeSeconds()));
+    if (const auto warning
+        = m_warnings.update(engine.isRunning(), face, engine.liveRemaining(face, now, false)))
+        m_announcer->announce(QString::fromStdString(*warning), Announcer::Kind::Warning);
+}
+
+QString Orologio::orientation() const
+{
+    return QString::fromStdString(Announcements::orientationSentence(
+        Etichetta(0)->accessibleName().toStdString(), Etichetta(1)->accessibleName().toStdString(),
+        m_session.engine().runningFace(), m_session.engine().isRunning()));
 }
 
 void Orologio::startTimer()
@@ -336,6 +359,11 @@ QString Orologio::spokenTimes() const
 void Orologio::announceTimes()
 {
     m_announcer->announce(spokenTimes());
+}
+
+void Orologio::announce(const QString &message)
+{
+    m_announcer->announce(message);
 }
 
 std::string Orologio::slotCaption(int label) const
@@ -417,14 +445,22 @@ void Orologio::setPauseMenuCaption(const std::string &text)
 
 void Orologio::setStatusText(const std::string &text)
 {
-    // "Tempo!" is written again on every tick of the second that reads zero.
-    const bool flag = std::exchange(m_flagToSay, false);
+    // "Tempo!" is written again on every tick of the second that reads zero: said once. Any
+    // other message is said again when written again (a second new game, a second OK).
+    const std::optional<int> flagged = std::exchange(m_flaggedFace, std::nullopt);
     const QString message = QString::fromStdString(text);
-    if (message == m_statusText->text())
+    if (message == m_statusText->text()) {
+        if (!flagged)
+            m_announcer->announce(message);
         return;
+    }
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
-    m_announcer->announce(message, flag ? Announcer::Kind::Flag : Announcer::Kind::Ordinary);
+    if (flagged)
+        m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*flagged)),
+                              Announcer::Kind::Flag);
+    else
+        m_announcer->announce(message);
 }
 
 void Orologio::runStateChanged(RunState state)
@@ -432,13 +468,14 @@ void Orologio::runStateChanged(RunState state)
     m_mnuClockCorrect->setEnabled(state == RunState::Stopped);
 }
 
-void Orologio::flagFell(int)
+void Orologio::flagFell(int face)
 {
-    m_flagToSay = true;
+    m_flaggedFace = face;
 }
 
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
+    m_announcer->keyPressed();
     if (event->key() == TimesKey
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         announceTimes();
@@ -451,6 +488,15 @@ void Orologio::keyPressEvent(QKeyEvent *event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void Orologio::changeEvent(QEvent *event)
+{
+    // Given the focus (at start-up, back from a dialog), the window tells where the game
+    // stands.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_announcer->windowActivated([this] { return orientation(); });
+    QMainWindow::changeEvent(event);
 }
 
 void Orologio::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/announcements.h"
 #include "app/clocksession.h"
 #include "app/mainwindowhost.h"
 #include "engine/clockdisplay.h"
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class Announcer;
 class LabelControl;
@@ -65,6 +67,8 @@ public:
     // move number and whose turn it is, as the faces show them. Nothing else changes.
     static constexpr Qt::Key TimesKey = Qt::Key_F12;
     void announceTimes();
+    // A message of another window's, heard through the same announcements.
+    void announce(const QString &message);
     QString spokenTimes() const;
 
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
@@ -105,6 +109,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -118,6 +123,8 @@ private:
     void createMenus();
     void createStatusBar();
     void armTimer();
+    void warnOfLowTime();
+    QString orientation() const;
 
     // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
     // as a flag, ahead of what follows it.
@@ -136,5 +143,6 @@ private:
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
     // Set by a flag, taken by the status text that says it.
-    bool m_flagToSay = false;
+    std::optional<int> m_flaggedFace;
+    Announcements::LowTimeWarnings m_warnings;
 };

@@ -124,6 +124,11 @@ void VelantoApp::runStateChanged(RunState state)
         awake->setClockRunning(state == RunState::Running);
 }
 
+void VelantoApp::announce(const std::string &message)
+{
+    m_orologio.get().announce(QString::fromStdString(message));
+}
+
 void VelantoApp::showWindow(Window which)
 {
     switch (which) {

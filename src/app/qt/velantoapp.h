@@ -69,6 +69,8 @@ public:
     FormSlot<Orologio> &orologio() { return m_orologio; }
     // The main window as the dialogs write it, loaded hidden first as for any reader.
     MainWindowControls &mainWindowControls() override;
+    // A dialog's message, heard through the main window's announcements.
+    void announce(const std::string &message) override;
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }

@@ -5,6 +5,7 @@
 #include "keyboard/shortcutsdialoghost.h"
 #include "platform/mainwindowcontrols.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/enterpress.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -218,9 +219,10 @@ void Scorciatoie::createControls()
     for (int i = 0; i < ButtonCount; ++i) {
         auto *button = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
         button->setObjectName(controlName(QStringLiteral("Pulsante"), i));
-        // Neither button answers Enter or Escape on its own.
+        // Neither is the default button, nor answers Escape: Enter presses the focused one.
         button->setAutoDefault(false);
         button->setDefault(false);
+        pressOnEnter(button);
         button->setFocusPolicy(Qt::StrongFocus);
         m_buttons[static_cast<std::size_t>(i)] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { PulsanteClick(i); });
@@ -274,6 +276,8 @@ void Scorciatoie::TastoClick(int index)
     if (Colore(1)->borderStyle() == LabelControl::Border::Single)
         Tasto(index)->setBackColor(Colors::Red);
     nameKey(index);
+    // The player who clicked it, by mouse or through the screen reader, hears its new side.
+    m_host.announce(Tasto(index)->accessibleName().toStdString());
 }
 
 void Scorciatoie::PulsanteClick(int index)

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -205,13 +206,38 @@ bool newsForReader(QAccessibleEvent *event)
     return !widget || widget->window()->isVisible();
 }
 
+// A field given the focus by Tab selects its text before the toolkit tells of the focus:
+// a reader would say the value ("0 selezionato") before the field's name, and the field
+// left behind that its text is no longer selected. The selection of a field is news only
+// once the field has been told as focused, and while it keeps the focus.
+const QObject *toldFocused = nullptr;
+
+bool selectionNews(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus) {
+        toldFocused = event->object();
+        return true;
+    }
+    if (event->type() != QAccessible::TextSelectionChanged)
+        return true;
+    const auto *field = qobject_cast<QLineEdit *>(event->object());
+    return !field || (field->hasFocus() && field == toldFocused);
+}
+
 QAccessible::UpdateHandler toolkitHandler = nullptr;
+
+void forward(QAccessibleEvent *event);
 
 void filterUpdates(QAccessibleEvent *event)
 {
-    if (!newsForReader(event))
+    if (!newsForReader(event) || !selectionNews(event))
         return;
-    // The toolkit's own handling, which this one stands in front of.
+    forward(event);
+}
+
+// The toolkit's own handling, which this one stands in front of.
+void forward(QAccessibleEvent *event)
+{
     if (toolkitHandler) {
         toolkitHandler(event);
         return;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "announcer.h"
 
+#include "app/announcements.h"
 #include "platform/qt/accessibility.h"
 
 #include <QAccessible>
 #include <QLabel>
 
+#include <algorithm>
 #include <utility>
 
 bool Announcer::s_alwaysAnnounce = false;
@@ -15,11 +17,21 @@ void Announcer::setAlwaysAnnounce(bool always)
     s_alwaysAnnounce = always;
 }
 
+bool Announcer::listening()
+{
+    return s_alwaysAnnounce || QAccessible::isActive();
+}
+
 Announcer::Announcer(QWidget *host) : QObject(host), m_host(host)
 {
-    m_flagHold.setSingleShot(true);
-    m_flagHold.setInterval(FlagHoldMilliseconds);
-    connect(&m_flagHold, &QTimer::timeout, this, &Announcer::releaseWaiting);
+    m_hold.setSingleShot(true);
+    connect(&m_hold, &QTimer::timeout, this, &Announcer::presentNext);
+    m_orientation.setSingleShot(true);
+    m_orientation.setInterval(OrientationDelayMilliseconds);
+    connect(&m_orientation, &QTimer::timeout, this, [this] {
+        if (m_orientationSentence)
+            announce(m_orientationSentence(), Kind::Orientation);
+    });
 }
 
 QLabel *Announcer::lastNotification() const
@@ -31,18 +43,58 @@ void Announcer::announce(const QString &message, Kind kind)
 {
     // With no assistive technology listening nobody would hear it, and a notification is a
     // widget built at every move.
-    if (!QAccessible::isActive() && !s_alwaysAnnounce)
+    if (!listening())
         return;
-    if (kind == Kind::Ordinary && m_flagHold.isActive()) {
-        m_waiting.append(message);
-        return;
+    // A flag makes a warning or a description of the state that still waits stale.
+    if (kind == Kind::Flag)
+        dropUnasked();
+    m_waiting.push_back({message, kind});
+    if (!m_hold.isActive())
+        presentNext();
+}
+
+void Announcer::keyPressed()
+{
+    m_orientation.stop();
+    dropUnasked();
+    // The reader has stopped speaking to echo the key: there is nothing left to wait for,
+    // but a fallen flag, which keeps the move made just after it waiting all the same.
+    if (m_hold.isActive() && m_holdKind != Kind::Flag) {
+        m_hold.stop();
+        presentNext();
     }
-    // A second flag (the other player's) keeps the order of what was said before it.
-    if (kind == Kind::Flag)
-        releaseWaiting();
-    present(message);
-    if (kind == Kind::Flag)
-        m_flagHold.start();
+}
+
+void Announcer::windowActivated(std::function<QString()> sentence)
+{
+    if (!listening())
+        return;
+    m_orientationSentence = std::move(sentence);
+    m_orientation.start();
+}
+
+void Announcer::dropUnasked()
+{
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                   [](const Waiting &w) {
+                                       return w.kind == Kind::Warning
+                                           || w.kind == Kind::Orientation;
+                                   }),
+                    m_waiting.end());
+}
+
+void Announcer::presentNext()
+{
+    if (m_waiting.empty())
+        return;
+    const Waiting next = m_waiting.front();
+    m_waiting.pop_front();
+    present(next.message);
+    int hold = Announcements::speakingMilliseconds(static_cast<std::size_t>(next.message.size()));
+    if (next.kind == Kind::Flag)
+        hold = std::max(hold, FlagHoldMilliseconds);
+    m_holdKind = next.kind;
+    m_hold.start(hold);
 }
 
 void Announcer::present(const QString &message)
@@ -63,11 +115,4 @@ void Announcer::present(const QString &message)
         m_notifications.front()->deleteLater();
         m_notifications.pop_front();
     }
-}
-
-void Announcer::releaseWaiting()
-{
-    const QStringList waiting = std::exchange(m_waiting, {});
-    for (const QString &message : waiting)
-        present(message);
 }

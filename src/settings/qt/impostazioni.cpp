@@ -2,6 +2,7 @@
 #include "impostazioni.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/enterpress.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -197,15 +198,15 @@ void Impostazioni::describeControls()
 {
     Accessibility::install();
     Accessibility::setRole(this, QAccessible::Dialog);
-    // Each field is named by its row and what it holds, and labelled by its captions.
+    // Each field is named by its row and what it holds ("Primo controllo, ore"). The
+    // captions around it are no label of it: a screen reader would read a caption ("h",
+    // "mosse   con") in place of the name, the unit missing and the rows alike.
     for (int i = 0; i < FieldCount; ++i) {
         const FieldName &name = at(FieldNames, i);
         at(m_fields, i)
             ->setAccessibleName(QStringLiteral("%1, %2").arg(QString::fromUtf8(name.row),
                                                              QString::fromUtf8(name.meaning)));
     }
-    for (int i = 0; i < LabelCount; ++i)
-        at(m_labels, i)->setBuddy(at(m_fields, at(CaptionField, i)));
     for (QRadioButton *option : m_options)
         option->setAccessibleDescription(QStringLiteral("Cadenza"));
     for (QWidget *rule : m_lines)
@@ -259,9 +260,10 @@ void Impostazioni::createControls()
     for (int i = 0; i < 2; ++i) {
         auto *button = new QPushButton(captions[i], this);
         button->setObjectName(controlName(QStringLiteral("Comando"), i));
-        // Neither button answers Enter or Escape: only a click confirms or cancels.
+        // Neither is the default button, nor answers Escape: Enter presses the focused one.
         button->setAutoDefault(false);
         button->setDefault(false);
+        pressOnEnter(button);
         connect(button, &QPushButton::clicked, this, [this, i] { comandoClick(i); });
         m_buttons[static_cast<std::size_t>(i)] = button;
     }

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "announcements.h"
+
+#include "engine/spokentime.h"
+
+namespace {
+
+const char *sideName(int face)
+{
+    return face == 0 ? "Bianco" : "Nero";
+}
+
+} // namespace
+
+namespace Announcements {
+
+std::string flagSentence(int face)
+{
+    return std::string("Tempo! ") + sideName(face);
+}
+
+std::string orientationSentence(const std::string &whiteWords, const std::string &blackWords,
+                                int playerToMove, bool running)
+{
+    return whiteWords + ", " + blackWords + ", tocca al " + sideName(playerToMove)
+        + (running ? ", orologio in moto." : ", orologio fermo.")
+        + " Spazio avvia e ferma, F12 ripete i tempi.";
+}
+
+int speakingMilliseconds(std::size_t characters)
+{
+    // espeak-ng says Italian at about 14 characters a second at the screen reader's
+    // default rate; the fixed part covers the reader's own delay before it speaks.
+    constexpr int Lead = 600;
+    constexpr int PerCharacter = 75;
+    constexpr std::size_t Longest = 400;
+    return Lead + PerCharacter * static_cast<int>(characters < Longest ? characters : Longest);
+}
+
+std::optional<std::string> LowTimeWarnings::update(bool running, int face, TimeValue remaining)
+{
+    if (!running) {
+        m_inPeriod = false;
+        return std::nullopt;
+    }
+    const std::int64_t seconds = remaining < 0 ? 0 : roundedAbsoluteSeconds(remaining);
+    if (!m_inPeriod || face != m_face) {
+        // A new period: only the points still ahead of the player are said in it.
+        m_inPeriod = true;
+        m_face = face;
+        for (std::size_t i = 0; i < Points.size(); ++i)
+            m_armed[i] = seconds > Points[i];
+        return std::nullopt;
+    }
+    // A tick held up past more than one point says the nearest to the flag only.
+    std::optional<std::size_t> crossed;
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+        if (m_armed[i] && seconds <= Points[i]) {
+            m_armed[i] = false;
+            crossed = i;
+        }
+    }
+    if (!crossed || seconds == 0)
+        return std::nullopt;
+    return std::string(sideName(face)) + ": " + spokenDuration(Points[*crossed]);
+}
+
+} // namespace Announcements

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/timevalue.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// What the clock says of its own accord to a player who listens through a screen reader,
+// beyond the status texts: whose flag fell, how little time the running player has left,
+// and where the game stands when the main window gets the focus.
+namespace Announcements {
+
+// The flag's announcement: "Tempo! Bianco". The status bar keeps showing "Tempo!".
+std::string flagSentence(int face);
+
+// The state in one sentence: both faces in words (as the faces name themselves, side
+// first), whose turn it is, running or stopped, and the two keys a blind player needs.
+std::string orientationSentence(const std::string &whiteWords, const std::string &blackWords,
+                                int playerToMove, bool running);
+
+// How long a screen reader takes to say `characters` characters of Italian at its usual
+// rate, with a margin: the next message of the clock's own waits that long, so that it
+// does not cut this one.
+int speakingMilliseconds(std::size_t characters);
+
+// The low-time warnings of the running player, at fixed points before the flag: each
+// point is said once in a running period (from a start or the end of a move to the next
+// stop or end of move), and only when the period crosses it, so a player who starts
+// a move already below a point is not told again at every move.
+class LowTimeWarnings
+{
+public:
+    // Seconds left, highest first.
+    static constexpr std::array<int, 2> Points {60, 10};
+
+    // Called at every tick with the running face and its live remaining time, or with
+    // running false while the clock stands; returns the warning to say now, if any.
+    std::optional<std::string> update(bool running, int face, TimeValue remaining);
+
+private:
+    bool m_inPeriod = false;
+    int m_face = 0;
+    // The points still to be said in this period.
+    std::array<bool, Points.size()> m_armed {};
+};
+
+} // namespace Announcements
