@@ -65,6 +65,14 @@ class Failure(AssertionError):
     pass
 
 
+class Skip(Exception):
+    """The machine cannot give the test what it needs; the reason is printed and CTest
+    reports the test as skipped (SKIP_EXIT_STATUS), never as passed or failed."""
+
+
+SKIP_EXIT_STATUS = 77
+
+
 # --- the processes this test starts, and their cleanup by PID ---------------------------
 
 def _die_with_parent():
@@ -903,6 +911,9 @@ def run_test(usage, body, deadline=OVERALL_DEADLINE):
         body(session)
         log(f"{name} passed in {time.monotonic() - began:.1f} s")
         return 0
+    except Skip as reason:
+        log(f"SKIPPED: {reason}")
+        return SKIP_EXIT_STATUS
     except Exception as failure:  # a Failure, or a tool that broke on the way
         if not isinstance(failure, Failure):
             traceback.print_exc()
