@@ -505,6 +505,10 @@ class Desk:
 
     # windows
 
+    def popup_on_screen(self, what):
+        """Waits until the display server shows the popup menu the program has shown: on
+        X11 the program maps it itself, so a menu the accessibility tree shows is there."""
+
     def window_id(self, title, timeout=STEP_TIMEOUT):
         pattern = "^" + re.escape(title) + "$"
 
@@ -865,6 +869,7 @@ class Steps:
         popup = entries[0].getChildAtIndex(0)
         wait_for(lambda: popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
                  f"the menu {menu!r} to open")
+        s.popup_on_screen(menu)
         items = [m for m in s.descendants(popup, s.atspi.ROLE_MENU_ITEM) if m.name == item]
         if not items:
             raise Failure(f"the menu {menu!r} has no item {item!r}")

@@ -38,3 +38,11 @@ endfunction()
 macro(velanto_tests_take_cpus)
     cmake_language(DEFER CALL velanto_take_test_cpus)
 endmacro()
+
+# The tests' runtime directory (XDG_RUNTIME_DIR, set by the test presets): the programs the
+# tests start on Qt's offscreen platform put what they keep there, in the build tree,
+# instead of a /tmp/runtime-USER of their own that would outlive the run. The real-window
+# tests make one of their own for each run.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-runtime)
+file(CHMOD ${PROJECT_BINARY_DIR}/test-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+    OWNER_EXECUTE)
