@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Qt's headers, parsed once per group of targets instead of once per source file: most of a
-# source file's compile time is spent in them. A group shares one precompiled header, built
-# by its first target, so its targets must agree on the compile definitions the headers see
-# (GCC refuses a header built with others, and -Winvalid-pch makes that an error).
+# Qt's headers, parsed once per build instead of once per source file: most of a source
+# file's compile time is spent in them. The targets on the windows share one precompiled
+# header, built by velanto_ui, so they must agree on the compile definitions the headers
+# see (GCC refuses a header built with others, and -Winvalid-pch makes that an error).
 # The Qt-free core and the fuzz targets take none, nor do the unit tests of the core (Qt
-# Core and QTest alone): their header costs as much as it saves.
+# Core and QTest alone): a header of their own costs them as much as it saves.
 
 set(VELANTO_PCH_WINDOWS
     <QtCore/QElapsedTimer> <QtCore/QEvent> <QtCore/QLocale> <QtCore/QObject>
@@ -17,8 +17,8 @@ set(VELANTO_PCH_WINDOWS
     <QtWidgets/QPushButton> <QtWidgets/QRadioButton> <QtWidgets/QStatusBar>
     <QtWidgets/QWidget>)
 
-# velanto_pch_group(DONOR [TARGET...]): DONOR builds the header from HEADERS, the others
-# use it. Targets that do not exist (a build without them) are left out.
+# velanto_pch_group(DONOR HEADERS HEADER... TARGETS TARGET...): DONOR builds the header
+# from the HEADERS, the TARGETS use it. Targets that do not exist (a build without them) are left out.
 function(velanto_pch_group donor)
     cmake_parse_arguments(PARSE_ARGV 1 group "" "" "HEADERS;TARGETS")
     if(NOT TARGET ${donor})
