@@ -274,6 +274,9 @@ class Session:
                      "SESSION_MANAGER", "XAUTHORITY"):
             self.env.pop(name, None)
         self.env["XDG_RUNTIME_DIR"] = self.tmp
+        # What the test's programs cache (openbox's log, Mesa's shaders) stays in the test's
+        # folder, not in the home of the user who runs it.
+        self.env["XDG_CACHE_HOME"] = os.path.join(self.tmp, "cache")
         self.velanto = None
         self.velanto_log = os.path.join(outdir, "velanto.log")
         self.window_manager = None
