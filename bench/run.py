@@ -12,13 +12,15 @@ minute with the clock stopped and running (against bench/reference.cpp), and the
 from each whole second of CLOCK_BOOTTIME to the X DAMAGE event of the running face's
 repaint. From inside
 (velanto-bench): key press to both faces repainted, one tick, and the same late in a long
-game. Nothing here passes or fails; the targets are printed beside the figures.
+game; and the real time the scenario player takes for a five-hour game's 90,000 ticks of
+virtual time. Nothing here passes or fails; the targets are printed beside the figures.
 """
 
 import argparse
 import ctypes
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -340,6 +342,32 @@ def in_process(build, listening=False):
         shutil.rmtree(runtime_dir, ignore_errors=True)
 
 
+def five_hour_game(build, runs=5):
+    """The scenario player's real time for the steps of a five-hour game (90,000 ticks of
+    virtual time) on the offscreen platform: the median of `runs` plays, and the ticks."""
+    player = os.path.join(build, "tools", "scenario", "velanto-scenario")
+    scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                            "scenarios", "five-hour-game.scn")
+    runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
+    os.chmod(runtime_dir, 0o700)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="it_IT.UTF-8",
+               XDG_RUNTIME_DIR=runtime_dir)
+    steps, ticks = [], 0
+    try:
+        for _ in range(runs):
+            errors = subprocess.run([player, "--timing", scenario], env=env, check=True,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    text=True, timeout=STEP_TIMEOUT * 4).stderr
+            match = re.search(r"steps ([0-9.]+) ms, waits ([0-9.]+) ms, ([0-9]+) ticks", errors)
+            if not match:
+                raise RuntimeError(f"the scenario player printed no timing line: {errors}")
+            steps.append(float(match.group(1)))
+            ticks = int(match.group(3))
+    finally:
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+    return statistics.median(steps), ticks
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="a build directory, e.g. build/release")
@@ -373,6 +401,7 @@ def main():
 
     inside = in_process(args.build)
     listening = in_process(args.build, listening=True)
+    game_ms, game_ticks = five_hour_game(args.build)
     load_after = open("/proc/loadavg").read().split()[:3]
 
     med = statistics.median
@@ -430,6 +459,9 @@ def main():
     lines.append(("resident memory: start / after the moves / after the hours, MiB",
                   f"{inside['rss_start_kib'] / 1024:.1f} / {inside['rss_after_moves_kib'] / 1024:.1f}"
                   f" / {inside['rss_end_kib'] / 1024:.1f}", "", "", "flat"))
+
+    lines.append((f"a five-hour game in the scenario player ({game_ticks} ticks of virtual time),"
+                  " real ms", f"{game_ms:.1f}", "", "", "< 1000"))
 
     header = ("figure", "velanto", "reference", "ratio", "target")
     widths = [max(len(r[i]) for r in lines + [header]) for i in range(5)]

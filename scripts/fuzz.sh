@@ -10,8 +10,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 bin=build/fuzz/tests/fuzz
 mkdir -p build/fuzz/artifacts
-status=0
-for target in fuzz_fieldnumber fuzz_timetext; do
+# fuzz TARGET: runs one target for SECONDS; its verdict goes to build/fuzz/TARGET.verdict.
+fuzz() {
+    target="$1"
     corpus="build/fuzz/corpus/$target"
     mkdir -p "$corpus"
     set -- "$corpus"
@@ -22,11 +23,29 @@ for target in fuzz_fieldnumber fuzz_timetext; do
     if "$bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="build/fuzz/artifacts/$target-" "$@" >"$fuzzlog" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzzlog")
-        echo "$target: $runs executions in $seconds s, no fault"
+        echo "$target: $runs executions in $seconds s, no fault" >"build/fuzz/$target.verdict"
     else
-        echo "$target: FAILED, see $fuzzlog"
-        grep -E "property broken|ERROR|runtime error|Test unit written" "$fuzzlog" || tail -n 30 "$fuzzlog"
-        status=1
+        {
+            echo "$target: FAILED, see $fuzzlog"
+            grep -E "property broken|ERROR|runtime error|Test unit written" "$fuzzlog" ||
+                tail -n 30 "$fuzzlog"
+        } >"build/fuzz/$target.verdict"
+        return 1
     fi
+}
+
+# The targets run side by side, one process each; their verdicts are printed in order.
+targets="fuzz_fieldnumber fuzz_timetext"
+pids=""
+for target in $targets; do
+    fuzz "$target" &
+    pids="$pids $!"
+done
+status=0
+for pid in $pids; do
+    wait "$pid" || status=1
+done
+for target in $targets; do
+    cat "build/fuzz/$target.verdict"
 done
 exit "$status"

@@ -17,7 +17,7 @@ if [ "${1:-}" = "--remove" ]; then
     # shellcheck disable=SC2086
     exec $SUDO apt-get $LOCK remove -y velanto
 fi
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh --run
 cmake --preset release
 cmake --build --preset release
 rm -rf build/release/package

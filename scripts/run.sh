@@ -2,7 +2,7 @@
 # Builds the clock, and only the clock, then launches it.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh --run
 log=build/release-build.log
 mkdir -p build
 echo "Building Velanto (build/release, output in $log)..."

@@ -14,7 +14,8 @@ one of its timeouts once the clock stops. One row a run, named by VELANTO_AWAKE_
   the stop, and its log shows no release with another owner's cookie;
 - gnome-session: the real gnome-session (org.gnome.SessionManager), the program started
   from a terminal: IsInhibited(8) is true while the clock runs and false after;
-- sway: headless sway with swayidle, run as nobody, the program a native Wayland client
+- sway: headless sway with swayidle (run by root, sway runs as an ordinary user in a user
+  namespace of its own: it refuses root), the program a native Wayland client
   driven by a virtual keyboard (wtype): sway's tree shows the window's idle inhibitor and
   swayidle's timeout never fires while the clock runs, and fires after the stop.
 
@@ -28,7 +29,7 @@ import sys
 import time
 
 from desktop import (PROCESSES, RUNNING, STARTUP_TIMEOUT, STEP_TIMEOUT, STOPPED, Desk,
-                     Failure, log,
+                     Failure, Skip, log,
                      private_bus_config, run_test, step, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -262,29 +263,34 @@ class Rows:
     # --- sway and swayidle ------------------------------------------------------------
 
     def sway(self):
-        """sway refuses to run as root: the compositor, swayidle and the program run as
-        nobody, in a runtime directory of their own."""
+        """sway refuses to run where it could become root again: run by root, it runs in
+        a user namespace of its own, where root is an ordinary user (uid 65534) with no
+        way back; everything else runs as the test's own user. The compositor, swayidle
+        and the program share a runtime directory in the test's own folder."""
         import glob
         import json
         import subprocess
-        import tempfile
-        user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
-        home = tempfile.mkdtemp(prefix="velanto-sway-")
-        PROCESSES.add_directory(home)
+        user = []
+        if os.getuid() == 0:
+            user = ["unshare", "--user", "--map-user=65534", "--map-group=65534", "--"]
+            probe = subprocess.run(user + ["true"], capture_output=True, text=True,
+                                   timeout=STEP_TIMEOUT)
+            if probe.returncode != 0:
+                raise Skip("sway does not run as root, and this machine gives root no user "
+                           f"namespace to run it in as an ordinary user: "
+                           f"{probe.stderr.strip()}")
+        home = os.path.join(self.session.tmp, "sway")
         runtime = os.path.join(home, "runtime")
         os.makedirs(runtime, mode=0o700)
-        for path in (home, runtime):
-            os.chown(path, 65534, 65534)
         config = os.path.join(home, "config")
         with open(config, "w") as f:
             f.write("xwayland disable\noutput HEADLESS-1 resolution 1280x1024\n")
         env = {"PATH": os.environ["PATH"], "HOME": home, "XDG_RUNTIME_DIR": runtime,
                "LC_ALL": "it_IT.UTF-8"}
-        # The program on its own session bus, one nobody may use; nothing is on it.
+        # The program on a session bus of its own, with nothing on it.
         socket = os.path.join(runtime, "bus")
         bus_config = private_bus_config(home, "session", socket)
-        os.chmod(bus_config, 0o644)
-        bus = self.session.start_process("nobody's dbus-daemon", user + [
+        bus = self.session.start_process("sway's dbus-daemon", [
             "dbus-daemon", f"--config-file={bus_config}", "--nofork"], "sway-bus.log", env=env)
         env.update(DBUS_SESSION_BUS_ADDRESS=f"unix:path={socket}",
                    DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={os.path.join(runtime, 'none')}")
@@ -305,11 +311,11 @@ class Rows:
             ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
             return wayland and ipc and (os.path.basename(wayland[0]), ipc[0])
         display, ipc = wait_for(sockets, STEP_TIMEOUT * 2, "sway to open its sockets")
-        wait_for(lambda: os.path.exists(socket), STEP_TIMEOUT, "nobody's session bus")
+        wait_for(lambda: os.path.exists(socket), STEP_TIMEOUT, "the program's session bus")
         env.update(WAYLAND_DISPLAY=display, SWAYSOCK=ipc)
 
-        def as_nobody(argv):
-            result = subprocess.run(user + argv, env=env, capture_output=True, text=True,
+        def on_sway(argv):
+            result = subprocess.run(argv, env=env, capture_output=True, text=True,
                                     timeout=STEP_TIMEOUT)
             if result.returncode != 0:
                 raise Failure(f"{' '.join(argv)} failed: {result.stderr.strip()}")
@@ -324,10 +330,10 @@ class Rows:
                     if found:
                         return found
                 return None
-            return find(json.loads(as_nobody(["swaymsg", "-r", "-t", "get_tree"])))
+            return find(json.loads(on_sway(["swaymsg", "-r", "-t", "get_tree"])))
 
         idle_seconds = 3
-        self.session.start_process("swayidle", user + [
+        self.session.start_process("swayidle", [
             "swayidle", "-w", "timeout", str(idle_seconds), "echo idle", "resume",
             "echo resume"], "swayidle.log", env=env)
 
@@ -337,7 +343,7 @@ class Rows:
                  "the screen")
 
         velanto = subprocess.Popen(
-            user + [os.path.abspath(self.session.binary)],
+            [os.path.abspath(self.session.binary)],
             env=dict(env, QT_QPA_PLATFORM="wayland"),
             stdout=open(os.path.join(self.session.outdir, "velanto-sway.log"), "w"),
             stderr=subprocess.STDOUT)
@@ -345,7 +351,7 @@ class Rows:
         wait_for(lambda: (view() or {}).get("focused"), STARTUP_TIMEOUT,
                  "the clock's window to be shown and focused on sway")
         keyboard = ["wtype", "-s", "600", "-k", "space", "-s", "300"]
-        as_nobody(keyboard)
+        on_sway(keyboard)
         wait_for(lambda: view()["inhibit_idle"], STEP_TIMEOUT,
                  "sway to see an idle inhibitor on the clock's window after the space bar")
         before = idles()
@@ -354,13 +360,13 @@ class Rows:
               "while the clock runs on sway")
         log(f"    sway: inhibit_idle true, no idle event for {held_for} s with a "
             f"{idle_seconds} s timeout")
-        as_nobody(keyboard)
+        on_sway(keyboard)
         wait_for(lambda: not view()["inhibit_idle"], STEP_TIMEOUT,
                  "the inhibitor to go after the space bar stops the clock")
         stopped = time.monotonic()
         wait_for(lambda: idles() > before, STEP_TIMEOUT, "swayidle's timeout after the stop")
         log(f"    idle {time.monotonic() - stopped:.1f} s after the stop")
-        as_nobody(["swaymsg", "[app_id=org.velanto.Velanto]", "kill"])
+        on_sway(["swaymsg", "[app_id=org.velanto.Velanto]", "kill"])
         try:
             status = velanto.wait(timeout=STEP_TIMEOUT)
         except subprocess.TimeoutExpired:

@@ -65,6 +65,14 @@ class Failure(AssertionError):
     pass
 
 
+class Skip(Exception):
+    """The machine cannot give the test what it needs; the reason is printed and CTest
+    reports the test as skipped (SKIP_EXIT_STATUS), never as passed or failed."""
+
+
+SKIP_EXIT_STATUS = 77
+
+
 # --- the processes this test starts, and their cleanup by PID ---------------------------
 
 def _die_with_parent():
@@ -266,6 +274,9 @@ class Session:
                      "SESSION_MANAGER", "XAUTHORITY"):
             self.env.pop(name, None)
         self.env["XDG_RUNTIME_DIR"] = self.tmp
+        # What the test's programs cache (openbox's log, Mesa's shaders) stays in the test's
+        # folder, not in the home of the user who runs it.
+        self.env["XDG_CACHE_HOME"] = os.path.join(self.tmp, "cache")
         self.velanto = None
         self.velanto_log = os.path.join(outdir, "velanto.log")
         self.window_manager = None
@@ -500,6 +511,10 @@ class Desk:
         self.click(x + w // 2, y + h // 2)
 
     # windows
+
+    def popup_on_screen(self, what):
+        """Waits until the display server shows the popup menu the program has shown: on
+        X11 the program maps it itself, so a menu the accessibility tree shows is there."""
 
     def window_id(self, title, timeout=STEP_TIMEOUT):
         pattern = "^" + re.escape(title) + "$"
@@ -861,6 +876,7 @@ class Steps:
         popup = entries[0].getChildAtIndex(0)
         wait_for(lambda: popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
                  f"the menu {menu!r} to open")
+        s.popup_on_screen(menu)
         items = [m for m in s.descendants(popup, s.atspi.ROLE_MENU_ITEM) if m.name == item]
         if not items:
             raise Failure(f"the menu {menu!r} has no item {item!r}")
@@ -907,6 +923,9 @@ def run_test(usage, body, deadline=OVERALL_DEADLINE):
         body(session)
         log(f"{name} passed in {time.monotonic() - began:.1f} s")
         return 0
+    except Skip as reason:
+        log(f"SKIPPED: {reason}")
+        return SKIP_EXIT_STATUS
     except Exception as failure:  # a Failure, or a tool that broke on the way
         if not isinstance(failure, Failure):
             traceback.print_exc()

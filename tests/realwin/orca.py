@@ -14,11 +14,12 @@ espeak-ng, and libao's null driver, since the machine may have no sound card.
 
 import os
 import re
+import subprocess
 import sys
 import time
 
 from desktop import (BLACK_TO_MOVE, NEW_RAPID, PROCESSES, RUNNING, STARTUP_TIMEOUT, STEP_TIMEOUT,
-                     STOPPED, Desk, Failure, Steps, log, run_test, wait_for)
+                     STOPPED, Desk, Failure, Skip, Steps, log, run_test, wait_for)
 
 # Orca and speech-dispatcher start slowly on a loaded machine: generous, but only a broken
 # start waits that long.
@@ -70,6 +71,27 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
 """
 
 
+def own_pid_namespace(session):
+    """The command prefix that starts Orca in a PID namespace of its own, with its own
+    /proc: Orca refuses to start while it sees another Orca of the same user (a blind
+    user's own screen reader), and there it sees none. An ordinary user gets the namespace
+    inside a user namespace of its own, as the same user. Where the machine gives none,
+    Orca starts beside the others, and the test is skipped if one of them is an Orca."""
+    prefix = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
+    if os.getuid() != 0:
+        prefix[1:1] = ["--user", "--map-current-user"]
+    probe = subprocess.run(prefix + ["true"], env=session.env, capture_output=True, text=True,
+                           timeout=STEP_TIMEOUT)
+    if probe.returncode == 0:
+        return prefix
+    others = session.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], check=False)
+    if others.strip():
+        raise Skip("another Orca of this user runs, and this machine gives no PID namespace "
+                   f"to run the test's own beside it: {probe.stderr.strip()}")
+    log(f"    no PID namespace ({probe.stderr.strip()}): Orca runs beside the others")
+    return []
+
+
 class Orca:
     """Orca started on the session, and what its debug log says it spoke."""
 
@@ -105,7 +127,8 @@ class Orca:
         argv = ["orca", "--debug-file", self.log_path, "-u", prefs, "--disable", "braille",
                 "--disable", "braille-monitor"]
         self.process = session.start_process(
-            "orca", ["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, *argv], "orca.log", env)
+            "orca", own_pid_namespace(session) + ["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA,
+                                                  *argv], "orca.log", env)
         wait_for(lambda: self.process.poll() is not None
                  or "ORCA: Startup complete" in self.text(), ORCA_TIMEOUT, "Orca to start")
         self.check_running()

@@ -117,6 +117,13 @@ class Weston:
                 return view
         return None
 
+    def popup(self, pid):
+        """The popup (a menu) of the program that weston shows, if any."""
+        for view in self.views():
+            if view.role == "xdg_popup" and view.pid == pid and view.frame:
+                return view
+        return None
+
     def screenshot(self, path):
         self.session.run(["import", "-window", str(self.xid), path])
         return path
@@ -138,6 +145,13 @@ class WaylandDesk(Desk):
     def view(self, title, timeout=STEP_TIMEOUT):
         return wait_for(lambda: self.weston.window(title, self.pid), timeout,
                         f"weston to show the window \"{title}\" of velanto")
+
+    def popup_on_screen(self, what):
+        # The program shows a popup as soon as it has asked for it; the compositor maps it
+        # later, after the program's next frame, and a click before that (a slow frame on
+        # a loaded machine) lands on the window under it.
+        wait_for(lambda: self.weston.popup(self.pid), STEP_TIMEOUT,
+                 f"weston to show the menu {what!r}")
 
     def focus_main(self):
         # Wayland leaves the focus to the compositor: weston gives it back to the main
