@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibilitystatus.h"
 
+#include "platform/qt/windowsystem.h"
+
 #include <QAccessible>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QStringList>
 #include <QtCore/private/qobject_p.h>
@@ -16,6 +19,8 @@ namespace {
 const QString Service = QStringLiteral("org.a11y.Bus");
 const QString Path = QStringLiteral("/org/a11y/bus");
 const QString StatusInterface = QStringLiteral("org.a11y.Status");
+const QString IsEnabled = QStringLiteral("IsEnabled");
+const QString ScreenReaderEnabled = QStringLiteral("ScreenReaderEnabled");
 
 // The object of the toolkit's bridge that keeps the connection to the accessibility bus
 // and decides, from the status properties, whether the bridge is on. It is the one sender
@@ -32,23 +37,11 @@ QObject *bridgeConnection()
     return nullptr;
 }
 
-bool statusProperty(const QString &name)
-{
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << StatusInterface << name;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 2000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    return reply.arguments().first().value<QDBusVariant>().variant().toBool();
-}
-
 } // namespace
 
 AccessibilityStatus::AccessibilityStatus(QObject *parent) : QObject(parent)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("xcb"))
-        && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (WindowSystem::current() == WindowSystem::Kind::Other)
         return;
     m_bridge = bridgeConnection();
     if (!m_bridge)
@@ -56,6 +49,25 @@ AccessibilityStatus::AccessibilityStatus(QObject *parent) : QObject(parent)
     QDBusConnection::sessionBus().connect(
         Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage)));
+    for (const QString &name : {IsEnabled, ScreenReaderEnabled})
+        readProperty(name);
+}
+
+void AccessibilityStatus::readProperty(const QString &name)
+{
+    // Asked without waiting: a launcher that is slow to answer must not hold up a tick.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << StatusInterface << name;
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, name](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusMessage reply = call->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                    return;
+                m_status[name] = reply.arguments().first().value<QDBusVariant>().variant().toBool();
+            });
 }
 
 void AccessibilityStatus::propertiesChanged(const QDBusMessage &message)
@@ -63,6 +75,15 @@ void AccessibilityStatus::propertiesChanged(const QDBusMessage &message)
     const QList<QVariant> arguments = message.arguments();
     if (arguments.isEmpty() || arguments.first().toString() != StatusInterface || !m_bridge)
         return;
+    // The signal carries the new values; a property only invalidated is asked for again.
+    if (arguments.size() > 1) {
+        const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.at(1));
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            m_status[it.key()] = it.value().toBool();
+    }
+    if (arguments.size() > 2)
+        for (const QString &name : qdbus_cast<QStringList>(arguments.at(2)))
+            readProperty(name);
     QSpiAccessibleBridge *bridge = QSpiAccessibleBridge::instance();
     if (!bridge)
         return;
@@ -73,8 +94,7 @@ void AccessibilityStatus::propertiesChanged(const QDBusMessage &message)
     } else {
         // On the bus already (its address may come from the X server), but on or off as
         // the properties were at start-up: they decide now.
-        const bool enabled = statusProperty(QStringLiteral("IsEnabled"))
-            || statusProperty(QStringLiteral("ScreenReaderEnabled"));
+        const bool enabled = m_status.value(IsEnabled) || m_status.value(ScreenReaderEnabled);
         if (enabled != QAccessible::isActive())
             bridge->enabledChanged(enabled);
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 class QDBusMessage;
 
@@ -33,5 +35,9 @@ private Q_SLOTS:
     void propertiesChanged(const QDBusMessage &message);
 
 private:
+    void readProperty(const QString &name);
+
     QObject *m_bridge = nullptr;
+    // The last value heard of each status property.
+    QHash<QString, bool> m_status;
 };
