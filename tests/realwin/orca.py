@@ -400,15 +400,19 @@ class Checks(Steps):
                 if attempt == 9:
                     raise
 
+    def open_options(self):
+        """Ctrl+O from the main window: the Options dialog opens on its time control."""
+        self.s.focus_main()
+        self.s.key("ctrl+o")
+        self.s.dialog("Opzioni")
+        self.orca.expect("the focused time control",
+                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+
     def options_by_name(self):
         """Tab through the Options dialog: each field is heard by its own name, its row and
         its unit, before its value; Enter on Annulla closes it."""
         s = self.s
-        s.focus_main()
-        s.key("ctrl+o")
-        s.dialog("Opzioni")
-        self.orca.expect("the focused time control",
-                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+        self.open_options()
         for name in FIELD_NAMES:
             said = self.say(f"Tab to {name!r}", ["Tab"], re.escape(name))
             if not said.startswith(name):
@@ -424,11 +428,7 @@ class Checks(Steps):
         """Enter on OK, then Space on the question's Yes: the new cadence and the new game
         are each heard whole."""
         s = self.s
-        s.focus_main()
-        s.key("ctrl+o")
-        s.dialog("Opzioni")
-        self.orca.expect("the focused time control",
-                         r"^(Tempo lungo|Rapid / Blitz|Clessidra)")
+        self.open_options()
         # Backwards from the time controls: the side flag, Annulla (the delay takes no
         # focus), OK.
         self.say("Shift+Tab to the side flag", ["shift+Tab"], r"Orologio alla sinistra")
