@@ -365,6 +365,21 @@ class Checks(Steps):
         s.expect("the start-up texts of a second start", white="0.05.00", black="0.05.00",
                  move="1", button="GIOCA")
         self.click_menu("Orologio", "Esci")
+        # On a starved machine weston can take the click before the menu has the pointer's
+        # grab, and the click is lost: the menu then still shows, with the program running,
+        # and the player clicks again. A program that ignores Esci fails the second click too.
+        try:
+            wait_for(lambda: self.session.velanto.poll() is not None, STEP_TIMEOUT,
+                     "velanto to end after a click on \"Esci\"")
+            lost = False
+        except Failure:
+            lost = bool(s.weston.popup(s.pid))
+        if lost:
+            log("    the menu still shows after the click on \"Esci\": clicked again")
+            popup = [m for m in s.descendants(s.main_window(), s.atspi.ROLE_MENU_ITEM)
+                     if m.name == "Orologio"][0].getChildAtIndex(0)
+            s.click_centre([m for m in s.descendants(popup, s.atspi.ROLE_MENU_ITEM)
+                            if m.name == "Esci"][0])
         self.expect_clean_exit("a click on \"Esci\"", deadline=None)
 
 
