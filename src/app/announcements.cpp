@@ -30,8 +30,9 @@ std::string orientationSentence(const std::string &whiteWords, const std::string
 int speakingMilliseconds(std::size_t characters)
 {
     // espeak-ng says Italian at about 14 characters a second at the screen reader's
-    // default rate; the fixed part covers the reader's own delay before it speaks.
-    constexpr int Lead = 600;
+    // default rate; the fixed part covers the reader's own delay before it speaks (longer
+    // on a busy machine) and the role it says first ("notifica").
+    constexpr int Lead = 1500;
     constexpr int PerCharacter = 75;
     constexpr std::size_t Longest = 400;
     return Lead + PerCharacter * static_cast<int>(characters < Longest ? characters : Longest);

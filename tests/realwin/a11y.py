@@ -322,8 +322,8 @@ class Checks(Steps):
         s = self.s
         s.focus_main()
         self.announced("Ctrl+T", ["ctrl+t"], [
-            r"Correzione dei tempi: Bianco: tempo scaduto da \d+ secondi, Nero: tempo "
-            r"scaduto(?: da \d+ secondi?)?, mossa 1, tocca al Nero"])
+            r"Correzione dei tempi: Bianco: tempo scaduto da \d+ second[oi], Nero: tempo "
+            r"scaduto(?: da \d+ second[oi])?, mossa 1, tocca al Nero"])
         dialog = s.shown(CORRECTION)
         self.tree_rows(CORRECTION)
         self.sweep(CORRECTION)

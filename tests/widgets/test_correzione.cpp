@@ -26,6 +26,9 @@
 
 #include <memory>
 
+// A message waits until the one before has been said whole, some seconds of speech.
+constexpr int SpeechTimeout = 30000;
+
 class TestCorrezione : public QObject
 {
     Q_OBJECT
@@ -276,9 +279,10 @@ void TestCorrezione::announcements()
     QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(), QStringLiteral("Tempi corretti"), 30000);
     // F12 then speaks the corrected times.
     QTest::keyClick(&mainWindow(), Orologio::TimesKey);
-    QTRY_COMPARE(lastAnnouncement(),
-                 QStringLiteral("Bianco 3 minuti, Nero 1 minuto e 15 secondi, "
-                                "mossa 1, tocca al Bianco"));
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(),
+                              QStringLiteral("Bianco 3 minuti, Nero 1 minuto e 15 secondi, "
+                                             "mossa 1, tocca al Bianco"),
+                              SpeechTimeout);
 }
 
 QTEST_MAIN(TestCorrezione)

@@ -25,6 +25,9 @@
 #include <map>
 #include <memory>
 
+// A message waits until the one before has been said whole, some seconds of speech.
+constexpr int SpeechTimeout = 30000;
+
 class TestOrologio : public QObject
 {
     Q_OBJECT
@@ -310,14 +313,15 @@ void TestOrologio::flagIsSaidBeforeTheNextMessage()
     window().setStatusText("Mossa al Nero");
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
     QCOMPARE(announced(), QStringLiteral("Tempo! Bianco"));
-    QTRY_COMPARE(announced(), QStringLiteral("Mossa al Nero"));
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), QStringLiteral("Mossa al Nero"), SpeechTimeout);
 
     // The other flag falls while a message waits: the message is said first, then the flag.
     window().timerTick();
     window().setStatusText("Mossa al Bianco");
     window().timerTick();
-    QTRY_COMPARE(allAnnounced().mid(allAnnounced().size() - 3),
-                 QStringList({"Tempo! Bianco", "Mossa al Bianco", "Tempo! Bianco"}));
+    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced().mid(allAnnounced().size() - 3),
+                              QStringList({"Tempo! Bianco", "Mossa al Bianco", "Tempo! Bianco"}),
+                              SpeechTimeout);
 }
 
 QStringList TestOrologio::allAnnounced()
@@ -362,7 +366,7 @@ void TestOrologio::messagesHeardWholeAndInOrder()
             window().setStatusText(write.toStdString());
     }
     QCOMPARE(announced(), now);
-    QTRY_COMPARE(allAnnounced(), heard);
+    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced(), heard, SpeechTimeout);
 }
 
 void TestOrologio::flagWrittenAtEveryTickIsSaidOnce()
@@ -374,7 +378,8 @@ void TestOrologio::flagWrittenAtEveryTickIsSaidOnce()
     for (int tick = 0; tick < 3; ++tick)
         window().timerTick();
     QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
-    QTRY_COMPARE(allAnnounced(), QStringList({"Orologio: in moto", "Tempo! Bianco"}));
+    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced(), QStringList({"Orologio: in moto", "Tempo! Bianco"}),
+                              SpeechTimeout);
 }
 
 void TestOrologio::lowTimeWarningGivesWayToAKey()
@@ -387,7 +392,7 @@ void TestOrologio::lowTimeWarningGivesWayToAKey()
     window().timerTick();
     // The warning waits behind "Orologio: in moto" and is said once that has been said.
     QCOMPARE(announced(), QStringLiteral("Orologio: in moto"));
-    QTRY_COMPARE(announced(), QStringLiteral("Bianco: 10 secondi"));
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), QStringLiteral("Bianco: 10 secondi"), SpeechTimeout);
 
     // Once more, in a new running period; a move comes before the warning is said: the
     // move is said at once and the warning never.
@@ -407,9 +412,11 @@ void TestOrologio::focusTellsTheState()
     const AssistiveTechnology listening;
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(&window());
-    QTRY_COMPARE(announced(),
-                 QStringLiteral("Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio "
-                                "fermo. Spazio avvia e ferma, F12 ripete i tempi."));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        announced(),
+        QStringLiteral("Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio "
+                       "fermo. Spazio avvia e ferma, F12 ripete i tempi."),
+        SpeechTimeout);
 }
 
 void TestOrologio::menuShortcuts()
