@@ -2,7 +2,7 @@
 # The tests run side by side, as many at once as the machine has cores, twice over (a test of
 # the real program spends most of its time waiting for the program to draw), and never fewer
 # than two. CTest's test presets take only a fixed job count, so the configure step writes
-# the machine's share of processors into a resource spec, test-cpus.json in the build tree,
+# the machine's share of processors into a CTest resource file, test-cpus.json in the build tree,
 # which the test presets name; every test takes its PROCESSORS (1 unless it says more) from
 # it. nproc counts the processors this process may run on (taskset, a container's limit).
 execute_process(COMMAND nproc OUTPUT_VARIABLE VELANTO_CORES OUTPUT_STRIP_TRAILING_WHITESPACE

@@ -335,14 +335,21 @@ class Checks(Steps):
                  r"Bianco \d+ minut[oi].*, Nero \d+ minut[oi].*, mossa 1, tocca al Nero")
         self.say("a new game", ["ctrl+n"], re.escape(NEW_RAPID))
 
+    def rapid_minutes_typed(self, minutes):
+        """Ctrl+O and the rapid game's minutes typed into their field; returns the dialog,
+        still open."""
+        s = self.s
+        s.key("ctrl+o")
+        _, dialog = s.dialog("Opzioni")
+        field = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
+                 if f.name == "Tempo iniziale, minuti"][0]
+        s.set_field(field, str(minutes))
+        return dialog
+
     def flag(self):
         s = self.s
         # A zero-minute game through the Options dialog, as the player sets it.
-        s.key("ctrl+o")
-        wid, dialog = s.dialog("Opzioni")
-        field = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
-                 if f.name == "Tempo iniziale, minuti"][0]
-        s.set_field(field, "0")
+        dialog = self.rapid_minutes_typed(0)
         s.click_centre(s.button(dialog, "OK"))
         s.click_centre(s.button(s.shown("Nuova cadenza"), "Yes", "Sì", "Si"))
         s.expect("the new game of no minutes", white="0.00.00", status=NEW_RAPID)
@@ -455,11 +462,7 @@ class Checks(Steps):
         """A one-minute game run out: White is warned ten seconds before the flag, and the
         flag names White."""
         s = self.s
-        s.key("ctrl+o")
-        wid, dialog = s.dialog("Opzioni")
-        field = [f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)
-                 if f.name == "Tempo iniziale, minuti"][0]
-        s.set_field(field, "1")
+        dialog = self.rapid_minutes_typed(1)
         s.confirm_new_game(dialog, 1)
         self.orca.expect("the new game of one minute", notification(NEW_RAPID))
         s.focus_main()
