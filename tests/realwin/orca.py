@@ -459,19 +459,31 @@ class Checks(Steps):
         self.say("Ctrl+N again", ["ctrl+n"], notification(NEW_RAPID))
 
     def one_minute_game(self):
-        """A one-minute game run out: White is warned ten seconds before the flag, and the
-        flag names White."""
+        """A one-minute game near its end: White is warned ten seconds before the flag, and
+        the flag names White. The arbiter's correction brings White's time down to a few
+        seconds above the warning, so that the game runs out without a minute's wait."""
         s = self.s
         dialog = self.rapid_minutes_typed(1)
         s.confirm_new_game(dialog, 1)
         self.orca.expect("the new game of one minute", notification(NEW_RAPID))
         s.focus_main()
         self.say("the start", ["space"], notification(RUNNING))
+        self.say("the stop", ["space"], notification(STOPPED))
+        s.key("ctrl+t")
+        fields = {f.name: f for f in s.descendants(s.shown("Correzione"), s.atspi.ROLE_TEXT)}
+        s.set_field(fields["Bianco, minuti"], "0")
+        s.set_field(fields["Bianco, secondi"], "13")
+        self.say("Enter in the correction window", ["Return"], notification("Tempi corretti"))
+        wait_for(lambda: not s.window_shown("Correzione"), STEP_TIMEOUT,
+                 "Enter to close the correction window")
+        s.expect("the corrected time", white="0.00.13")
+        s.focus_main()
+        self.say("the start after the correction", ["space"], notification(RUNNING))
         self.orca.expect_within("the warning at ten seconds",
-                                notification("Bianco: 10 secondi"), 75)
+                                notification("Bianco: 10 secondi"), 30)
         self.orca.expect("the named flag", notification("Tempo! Bianco"))
         s.key("space")
-        self.orca.expect("the stop", notification(STOPPED))
+        self.orca.expect("the stop after the flag", notification(STOPPED))
 
     def heard_whole(self):
         """What the clock said of its own was played whole: no utterance of the clock's was
@@ -524,7 +536,8 @@ def checks(session):
            c.options_by_name)
     c.step("Enter on OK, Space on Yes", c.enter_on_ok)
     c.step("Ctrl+N twice", c.repeated_new_game)
-    c.step("a one-minute game: the warning and the named flag", c.one_minute_game)
+    c.step("a one-minute game corrected near its end: the warning and the named flag",
+           c.one_minute_game)
     c.step("the clock's messages heard whole", c.heard_whole)
     c.step("close request", c.close)
 
