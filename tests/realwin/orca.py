@@ -470,10 +470,15 @@ class Checks(Steps):
         self.say("the start", ["space"], notification(RUNNING))
         self.say("the stop", ["space"], notification(STOPPED))
         s.key("ctrl+t")
-        fields = {f.name: f for f in s.descendants(s.shown("Correzione"), s.atspi.ROLE_TEXT)}
+        dialog = s.shown("Correzione")
+        fields = {f.name: f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)}
         s.set_field(fields["Bianco, minuti"], "0")
         s.set_field(fields["Bianco, secondi"], "13")
-        self.say("Enter in the correction window", ["Return"], notification("Tempi corretti"))
+        # OK by the mouse: the window closes as Enter goes down, and the toolkit's
+        # accessibility bridge, which holds each key for the reader, then loses (and leaks)
+        # the release meant for the window gone. The realwin-a11y test presses Enter there.
+        s.click_centre(s.button(dialog, "OK"))
+        self.orca.expect("OK in the correction window", notification("Tempi corretti"))
         wait_for(lambda: not s.window_shown("Correzione"), STEP_TIMEOUT,
                  "Enter to close the correction window")
         s.expect("the corrected time", white="0.00.13")
