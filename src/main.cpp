@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/velantoapp.h"
 #include "desktop/accessibilitystatus.h"
+#include "desktop/screenreaderwatch.h"
 #include "platform/displaycheck.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/systemlocale.h"
@@ -55,11 +56,18 @@ int main(int argc, char *argv[])
     setUpApplication();
     // The screen reader hears the clock whenever it starts, before the clock or after it.
     AccessibilityStatus accessibilityStatus;
+    // A screen reader started again mid-game (it crashed, or was restarted) hears where the
+    // game stands without a key.
+    ScreenReaderWatch screenReaders(accessibilityStatus);
 
     BootTimeClock clock;
     VelantoApp velanto(clock, VelantoApp::TickSource::Timer, systemLocaleConventions());
     QObject::connect(&velanto, &VelantoApp::ended, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&screenReaders, &ScreenReaderWatch::readerStarted, &velanto,
+                     &VelantoApp::screenReaderStarted);
+    QObject::connect(&velanto, &VelantoApp::orientationComing, &screenReaders,
+                     &ScreenReaderWatch::told);
     velanto.start();
     const int status = QApplication::exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -25,7 +25,7 @@ const QString ScreenReaderEnabled = QStringLiteral("ScreenReaderEnabled");
 // The object of the toolkit's bridge that keeps the connection to the accessibility bus
 // and decides, from the status properties, whether the bridge is on. It is the one sender
 // the bridge listens to that re-reads the properties when the launcher's service appears.
-QObject *bridgeConnection()
+QObject *findBridgeConnection()
 {
     QSpiAccessibleBridge *bridge = QSpiAccessibleBridge::instance();
     if (!bridge)
@@ -43,7 +43,7 @@ AccessibilityStatus::AccessibilityStatus(QObject *parent) : QObject(parent)
 {
     if (WindowSystem::current() == WindowSystem::Kind::Other)
         return;
-    m_bridge = bridgeConnection();
+    m_bridge = findBridgeConnection();
     if (!m_bridge)
         return;
     QDBusConnection::sessionBus().connect(

@@ -26,9 +26,13 @@ public:
     // Whether the toolkit's bridge could be reached: the program runs with the AT-SPI
     // bridge of the toolkit this was built for.
     bool followsBridge() const { return m_bridge != nullptr; }
+    // The bridge's object that connects to the accessibility bus; it signals
+    // enabledChanged(bool) once on the bus and on, or off again. Null without the bridge.
+    QObject *bridgeConnection() const { return m_bridge; }
 
 Q_SIGNALS:
-    // The desktop's setting changed and the bridge was asked to follow it.
+    // The desktop's setting changed and the bridge was asked to follow it: at once if it
+    // was on the bus already, else once it is.
     void changed();
 
 private Q_SLOTS:

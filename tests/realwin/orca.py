@@ -95,7 +95,8 @@ def own_pid_namespace(session):
 class Orca:
     """Orca started on the session, and what its debug log says it spoke."""
 
-    def __init__(self, session, sink=None):
+    def __init__(self, session, sink=None, name="orca"):
+        """`name` names its logs: a second Orca of the same run keeps the first one's."""
         self.session = session
         home = os.path.join(session.tmp, "home")
         config = os.path.join(session.tmp, "orca-config")
@@ -117,7 +118,8 @@ class Orca:
                      os.path.join(locales, "it_IT.UTF-8")], timeout=ORCA_TIMEOUT, check=False)
         if not os.path.isdir(os.path.join(locales, "it_IT.UTF-8")):
             raise Failure("localedef could not build the it_IT.UTF-8 locale")
-        self.log_path = os.path.join(session.outdir, "orca-debug.out")
+        self.name = name
+        self.log_path = os.path.join(session.outdir, f"{name}-debug.out")
         env = dict(session.env, HOME=home, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(home, "data"),
                    XDG_CACHE_HOME=os.path.join(home, "cache"), LOCPATH=locales,
@@ -126,9 +128,11 @@ class Orca:
             env["PULSE_SERVER"] = sink.server
         argv = ["orca", "--debug-file", self.log_path, "-u", prefs, "--disable", "braille",
                 "--disable", "braille-monitor"]
+        prefix = own_pid_namespace(session)
+        self.namespaced = bool(prefix)
         self.process = session.start_process(
-            "orca", own_pid_namespace(session) + ["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA,
-                                                  *argv], "orca.log", env)
+            "orca", prefix + ["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, *argv],
+            f"{name}.log", env)
         wait_for(lambda: self.process.poll() is not None
                  or "ORCA: Startup complete" in self.text(), ORCA_TIMEOUT, "Orca to start")
         self.check_running()
@@ -163,7 +167,8 @@ class Orca:
 
     def check_running(self):
         if self.process.poll() is not None:
-            with open(os.path.join(self.session.outdir, "orca.log"), errors="replace") as f:
+            with open(os.path.join(self.session.outdir, f"{self.name}.log"),
+                      errors="replace") as f:
                 raise Failure(f"Orca ended at its start ({self.process.returncode}), another "
                               f"Orca of this user runs or it failed: {f.read()[-2000:]}")
 
@@ -321,6 +326,7 @@ class Checks(Steps):
         super().__init__(session, desk)
         self.orca = orca
         self.speech = None  # set by the run, before the screen reader starts
+        self.sink = None  # where the run's speech plays, for a screen reader started again
 
     def say(self, what, keys, pattern):
         self.s.key(*keys)
@@ -501,6 +507,39 @@ class Checks(Steps):
         if cut:
             raise Failure(f"the clock's messages were cut short by its next one: {cut}")
 
+    def reader_restarted(self):
+        """Mid-game, the screen reader is killed and a new one started (a crash, or the
+        reader's own restart key): with no key pressed, the new reader hears where the game
+        stands, whole, and the clock goes on being heard."""
+        s = self.s
+        s.focus_main()
+        self.say("a new game", ["ctrl+n"], notification(NEW_RAPID))
+        self.say("the start", ["space"], notification(RUNNING))
+        self.say("a move", ["a"], notification(BLACK_TO_MOVE))
+        self.say("the stop", ["space"], notification(STOPPED))
+        # Killed outright, as a crash ends it. In its own PID namespace, its
+        # speech-dispatcher ends with it and the new Orca starts another; beside the others
+        # it lives on, and the new Orca speaks through it again.
+        old = self.orca
+        old.process.kill()
+        old.process.wait(timeout=STEP_TIMEOUT)
+        if old.namespaced:
+            wait_for(lambda: Orca.speech_dispatcher(self.session.tmp) != old.speechd,
+                     STEP_TIMEOUT, "the killed Orca's speech-dispatcher to end")
+        speech = SpeechLog(self.session)
+        self.orca = Orca(self.session, self.sink, name="orca-restarted")
+        said = self.orca.expect("the state told to the new reader", ORIENTATION)
+        if "tocca al Nero, orologio fermo." not in said:
+            raise Failure(f"the new reader was told {said!r}, not that Black is to move on "
+                          f"a stopped clock")
+        sent = [u for u in speech.utterances(self.orca.text()) if re.search(ORIENTATION, u[1])]
+        wait_for(lambda: speech.whole(speech.events(), sent[-1][0], sent[-1][2]),
+                 STEP_TIMEOUT * 2, "the state to be played whole to the new reader")
+        spoken = self.orca.spoken()
+        if sum(1 for u in spoken if re.search(ORIENTATION, u)) != 1:
+            raise Failure(f"the new reader was told the state more than once: {spoken}")
+        self.say("the times key to the new reader", ["F12"], r"^notifica Bianco .*tocca al Nero")
+
     def close(self):
         self.s.close_box(self.s.main_wid, "the main window")
         self.expect_clean_exit("the close request")
@@ -533,6 +572,7 @@ def checks(session):
     log(f"Orca up in {time.monotonic() - started:.1f} s")
     c = Checks(session, desk, orca)
     c.speech = speech
+    c.sink = sink
     c.step("a screen reader started after the clock", c.late_reader)
     c.step("start, a move, the times key, a new game", c.blind_game)
     c.step("a zero-minute game's flag and the overrun on request", c.flag)
@@ -544,6 +584,7 @@ def checks(session):
     c.step("a one-minute game corrected near its end: the warning and the named flag",
            c.one_minute_game)
     c.step("the clock's messages heard whole", c.heard_whole)
+    c.step("the screen reader restarted mid-game tells the state again", c.reader_restarted)
     c.step("close request", c.close)
 
 

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void flagWrittenAtEveryTickIsSaidOnce();
     void lowTimeWarningGivesWayToAKey();
     void focusTellsTheState();
+    void readerStartTellsTheStateInTheActiveWindow();
     void menuShortcuts();
     void timerFollowsTheSteadyClock();
     void tickRepaintsOnlyWhatChanged_data();
@@ -417,6 +419,35 @@ void TestOrologio::focusTellsTheState()
         QStringLiteral("Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio "
                        "fermo. Spazio avvia e ferma, F12 ripete i tempi."),
         SpeechTimeout);
+}
+
+void TestOrologio::readerStartTellsTheStateInTheActiveWindow()
+{
+    const AssistiveTechnology listening;
+    QSignalSpy coming(&*m_app, &VelantoApp::orientationComing);
+    // In another program's window, a reader that starts hears nothing of the clock.
+    QApplication::setActiveWindow(nullptr);
+    m_app->screenReaderStarted();
+    QCOMPARE(coming.count(), 0);
+
+    // Back in the clock, the focus tells the state; a reader started mid-game then hears
+    // it again as the game stands then.
+    QApplication::setActiveWindow(&window());
+    QCOMPARE(coming.count(), 1);
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    m_app.clock().advanceSeconds(2);
+    sendKey(Qt::Key_Tab, QStringLiteral("\t"));
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    m_app->screenReaderStarted();
+    QCOMPARE(coming.count(), 2);
+    const QString state = QStringLiteral("Bianco 4 minuti e 58 secondi, Nero 5 minuti, tocca al "
+                                         "Nero, orologio fermo. Spazio avvia e ferma, F12 ripete "
+                                         "i tempi.");
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), state, SpeechTimeout);
+    // Said after the stop it must not cut, once.
+    QCOMPARE(allAnnounced().filter(QStringLiteral("Spazio avvia")), QStringList {state});
+    QCOMPARE(allAnnounced().indexOf(QStringLiteral("Orologio: fermato")),
+             allAnnounced().indexOf(state) - 1);
 }
 
 void TestOrologio::menuShortcuts()

@@ -366,6 +366,14 @@ void Orologio::announce(const QString &message)
     m_announcer->announce(message);
 }
 
+void Orologio::screenReaderStarted()
+{
+    // A reader that starts while the player is in a dialog or another program stays silent
+    // here: the main window tells the state when it gets the focus back.
+    if (isActiveWindow())
+        m_announcer->readerStarted([this] { return orientation(); });
+}
+
 std::string Orologio::slotCaption(int label) const
 {
     return Etichetta(label)->caption().toStdString();

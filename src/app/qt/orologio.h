@@ -69,6 +69,9 @@ public:
     void announceTimes();
     // A message of another window's, heard through the same announcements.
     void announce(const QString &message);
+    // A screen reader has just started, or started again: if the main window has the
+    // focus, it tells where the game stands, as when it gets the focus.
+    void screenReaderStarted();
     QString spokenTimes() const;
 
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }

@@ -6,6 +6,7 @@
 #include "app/qt/orologio.h"
 #include "desktop/screenawake.h"
 #include "keyboard/qt/scorciatoie.h"
+#include "platform/qt/announcer.h"
 #include "platform/qt/formwindow.h"
 #include "settings/qt/impostazioni.h"
 
@@ -40,6 +41,8 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
         const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
         auto window = std::make_unique<Orologio>(context, static_cast<MainWindowHost &>(*this));
         window->session().addListener(static_cast<ClockEvents &>(*this));
+        connect(&window->announcer(), &Announcer::orientationComing, this,
+                &VelantoApp::orientationComing);
         return prepared(std::move(window));
     });
     m_orologio.setLoadHandler([](Orologio &window) { window.Load(); });
@@ -127,6 +130,12 @@ void VelantoApp::runStateChanged(RunState state)
 void VelantoApp::announce(const std::string &message)
 {
     m_orologio.get().announce(QString::fromStdString(message));
+}
+
+void VelantoApp::screenReaderStarted()
+{
+    if (Orologio *window = m_orologio.ifLoaded())
+        window->screenReaderStarted();
 }
 
 void VelantoApp::showWindow(Window which)

@@ -71,6 +71,8 @@ public:
     MainWindowControls &mainWindowControls() override;
     // A dialog's message, heard through the main window's announcements.
     void announce(const std::string &message) override;
+    // A screen reader has just started: the main window tells it where the game stands.
+    void screenReaderStarted();
     FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
     FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }
@@ -88,6 +90,8 @@ public:
 Q_SIGNALS:
     // The last window has been unloaded: the program has ended.
     void ended();
+    // The main window is telling a listening reader where the game stands.
+    void orientationComing();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -54,9 +54,16 @@ public:
     // The main window got the focus: the orientation sentence follows, after the reader
     // has said the window; `sentence` is asked for when it is said.
     void windowActivated(std::function<QString()> sentence);
+    // A screen reader has just started on the main window, which has the focus: the same
+    // sentence follows, after the reader has said the window it found.
+    void readerStarted(std::function<QString()> sentence);
 
     // A message is waiting for the one before it to be said.
     bool isHolding() const { return m_hold.isActive(); }
+
+Q_SIGNALS:
+    // The orientation sentence is on its way to a listening reader.
+    void orientationComing();
 
 private:
     struct Waiting
@@ -65,6 +72,7 @@ private:
         Kind kind;
     };
 
+    void tellOrientation(std::function<QString()> sentence);
     void present(const QString &message);
     void presentNext();
     void dropUnasked();
