@@ -172,6 +172,19 @@ class Orca:
                 raise Failure(f"Orca ended at its start ({self.process.returncode}), another "
                               f"Orca of this user runs or it failed: {f.read()[-2000:]}")
 
+    def expect_next(self, what, pattern):
+        """The utterance right after the last one an expect accounted for matches
+        `pattern`; returns it."""
+        spoken = wait_for(lambda: len(self.spoken()) > self.read and self.spoken(),
+                          STEP_TIMEOUT * 2, f"Orca to say more at {what}")
+        utterance = spoken[self.read]
+        if not re.search(pattern, utterance):
+            raise Failure(f"Orca said {utterance!r} at {what}, not {pattern!r}; then: "
+                          f"{spoken[self.read + 1:self.read + 4]}")
+        self.read += 1
+        log(f"    Orca said: {utterance!r}")
+        return utterance
+
     def expect_within(self, what, pattern, timeout):
         """As expect, with a bound of its own: a step that takes a known long time (a game
         run out), or a short try that is made again."""
@@ -423,13 +436,15 @@ class Checks(Steps):
 
     def options_by_name(self):
         """Tab through the Options dialog: each field is heard by its own name, its row and
-        its unit, before its value; Enter on Annulla closes it."""
+        its unit, then its value; Enter on Annulla closes it."""
         s = self.s
         self.open_options()
         for name in FIELD_NAMES:
             said = self.say(f"Tab to {name!r}", ["Tab"], re.escape(name))
             if not said.startswith(name):
                 raise Failure(f"the field {name!r} was heard as {said!r}: not by its name first")
+            # Then what the field holds, selected by the Tab.
+            self.orca.expect_next(f"the value of {name!r}", r"^\d+ selezionato\.?$")
         self.say("Tab to OK", ["Tab"], r"^OK")
         self.say("Tab to Annulla", ["Tab"], r"^Annulla")
         self.say("Enter on Annulla", ["Return"], notification(NEW_CADENCE))

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void closeBoxOnlyUnloads();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void readerReadsEachFieldsValue();
 
 private:
     Impostazioni &dialog() { return dynamic_cast<Impostazioni &>(m_app->impostazioni().get()); }
@@ -539,6 +540,33 @@ void TestImpostazioni::enterPressesTheFocusedButton()
     QCOMPARE(int(none.boxes.size()), questions);
     QVERIFY(!m_app->impostazioni().isLoaded());
     QCOMPARE(orologio().statusText(), NewCadence);
+}
+
+// A screen reader reads a field's line run by run: one attribute run must cover the whole
+// value, or the reader says the field's name and nothing of what it holds.
+void TestImpostazioni::readerReadsEachFieldsValue()
+{
+    showDialog();
+    QLineEdit *hours = field(0);
+    hours->setText(QStringLiteral("12"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(hours);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Primo controllo, ore"));
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("12"));
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text);
+    for (int offset = 0; offset <= 2; ++offset) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 2));
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QStringLiteral("12"));
+    // The reader's own edits reach the field.
+    accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("3"));
+    QCOMPARE(hours->text(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestImpostazioni)

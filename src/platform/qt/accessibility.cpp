@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility.h"
 
+#include "platform/qt/fieldaccessible.h"
 #include "platform/qt/labelcontrol.h"
 
 #include <QAccessibleWidget>
@@ -175,6 +176,8 @@ QAccessibleInterface *markedWidgetFactory(const QString &, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget && marked(widget))
         return new MarkedWidget(widget);
+    if (auto *field = qobject_cast<QLineEdit *>(widget))
+        return new FieldAccessible(field);
     return nullptr;
 }
 

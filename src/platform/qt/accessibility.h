@@ -12,9 +12,10 @@ class QWidget;
 // - kept out of the tree (decorative and internal labels, rules),
 // - a press action on a label control that acts when clicked (it clicks it),
 // - a checked state for a label that stands for a choice (a colour selector).
-// Everything else keeps the toolkit's interface. A label's buddy is its labelled-by
-// relation, as the toolkit has it. The application lists its shown windows only, and the
-// events of controls in hidden windows stay in the program (see accessibility.cpp).
+// A one-line field gets the toolkit's interface but for its text's attribute run (see
+// fieldaccessible.h). Everything else keeps the toolkit's interface. A label's buddy is its
+// labelled-by relation, as the toolkit has it. The application lists its shown windows only, and
+// the events of controls in hidden windows stay in the program (see accessibility.cpp).
 namespace Accessibility {
 
 // Installs the factory; once per process, before the first window is built.
