@@ -131,10 +131,8 @@ QString FieldAccessible::text(int startOffset, int endOffset) const
 QString FieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                           int *startOffset, int *endOffset) const
 {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *startOffset = *endOffset = -1;
+    if (hidesText(startOffset, endOffset))
         return QString();
-    }
     return QAccessibleTextInterface::textBeforeOffset(resolved(offset), boundaryType, startOffset,
                                                       endOffset);
 }
@@ -142,10 +140,8 @@ QString FieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryT
 QString FieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int *startOffset, int *endOffset) const
 {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *startOffset = *endOffset = -1;
+    if (hidesText(startOffset, endOffset))
         return QString();
-    }
     return QAccessibleTextInterface::textAfterOffset(resolved(offset), boundaryType, startOffset,
                                                      endOffset);
 }
@@ -153,10 +149,8 @@ QString FieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTy
 QString FieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                       int *startOffset, int *endOffset) const
 {
-    if (field()->echoMode() != QLineEdit::Normal) {
-        *startOffset = *endOffset = -1;
+    if (hidesText(startOffset, endOffset))
         return QString();
-    }
     return QAccessibleTextInterface::textAtOffset(resolved(offset), boundaryType, startOffset,
                                                   endOffset);
 }
@@ -203,6 +197,14 @@ void FieldAccessible::insertText(int offset, const QString &text)
 void FieldAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
     field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
+}
+
+bool FieldAccessible::hidesText(int *startOffset, int *endOffset) const
+{
+    if (field()->echoMode() == QLineEdit::Normal)
+        return false;
+    *startOffset = *endOffset = -1;
+    return true;
 }
 
 int FieldAccessible::resolved(int offset) const

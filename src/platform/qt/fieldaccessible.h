@@ -49,6 +49,8 @@ public:
 
 private:
     QLineEdit *field() const;
+    // A field that hides what is typed (a password) gives no text by boundaries.
+    bool hidesText(int *startOffset, int *endOffset) const;
     // The offset a caller means: -2 stands for the cursor, as the toolkit has it.
     int resolved(int offset) const;
 };
