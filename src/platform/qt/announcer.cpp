@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QtWidgets/private/qwidget_p.h>
 
 #include <algorithm>
 #include <utility>
@@ -34,6 +35,25 @@ Announcer::Announcer(QWidget *host) : QObject(host), m_host(host)
     });
 }
 
+namespace {
+
+// Shown in a window the mouse pointer was last over, a child widget makes the toolkit ask
+// the X server where the pointer is now, to send enter and leave events: a round trip that
+// waits for the server to finish drawing the faces just flushed, at every message. A
+// notification is zero-sized and lets the mouse through, so no enter or leave can be due
+// to it; shown as the toolkit shows the children of a widget being shown, it skips the
+// question.
+void showWithoutPointerQuery(QWidget *notification)
+{
+    QWidgetData &host = QWidgetPrivate::get(notification->parentWidget())->data;
+    const bool wasInShow = host.in_show;
+    host.in_show = true;
+    notification->show();
+    host.in_show = wasInShow;
+}
+
+} // namespace
+
 QLabel *Announcer::lastNotification() const
 {
     return m_notifications.empty() ? nullptr : m_notifications.back();
@@ -55,6 +75,10 @@ void Announcer::announce(const QString &message, Kind kind)
 
 void Announcer::keyPressed()
 {
+    // Nothing said, waiting or about to be said (always so while nobody listens): a move
+    // costs the announcements these three checks and no more.
+    if (m_waiting.empty() && !m_hold.isActive() && !m_orientation.isActive())
+        return;
     m_orientation.stop();
     dropUnasked();
     // The reader has stopped speaking to echo the key: there is nothing left to wait for,
@@ -122,7 +146,7 @@ void Announcer::present(const QString &message)
     notification->setAttribute(Qt::WA_TransparentForMouseEvents);
     Accessibility::setRole(notification, QAccessible::Notification);
     notification->setAccessibleName(message);
-    notification->show();
+    showWithoutPointerQuery(notification);
     m_notifications.push_back(notification);
     if (m_notifications.size() > Kept) {
         m_notifications.front()->deleteLater();
