@@ -50,7 +50,10 @@ CASES = [
 
 def allow_core_dumps():
     # A crash here would leave a core file in the working directory for the check below.
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    # An ordinary user may raise the limit only as far as its hard limit (which a login
+    # may set to none: then no core file can be written, and the status shows a crash).
+    _soft, hard = resource.getrlimit(resource.RLIMIT_CORE)
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 def main():
