@@ -547,13 +547,20 @@ class Checks(Steps):
         if "tocca al Nero, orologio fermo." not in said:
             raise Failure(f"the new reader was told {said!r}, not that Black is to move on "
                           f"a stopped clock")
-        sent = [u for u in speech.utterances(self.orca.text()) if re.search(ORIENTATION, u[1])]
-        wait_for(lambda: speech.whole(speech.events(), sent[-1][0], sent[-1][2]),
-                 STEP_TIMEOUT * 2, "the state to be played whole to the new reader")
+        def played_whole():
+            # Orca logs what it sends to speech-dispatcher just after what it says.
+            sent = [u for u in speech.utterances(self.orca.text())
+                    if re.search(ORIENTATION, u[1])]
+            return sent and speech.whole(speech.events(), sent[-1][0], sent[-1][2])
+        wait_for(played_whole, STEP_TIMEOUT * 2, "the state to be played whole to the new reader")
         spoken = self.orca.spoken()
         if sum(1 for u in spoken if re.search(ORIENTATION, u)) != 1:
             raise Failure(f"the new reader was told the state more than once: {spoken}")
         self.say("the times key to the new reader", ["F12"], r"^notifica Bianco .*tocca al Nero")
+        # The toolkit holds the key's release until the reader has answered for it: closed
+        # before then, the program would leave it unfreed (the toolkit's own leak).
+        wait_for(lambda: "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'F12'" in self.orca.text(),
+                 STEP_TIMEOUT * 2, "the new reader to take the times key's release")
 
     def close(self):
         self.s.close_box(self.s.main_wid, "the main window")
