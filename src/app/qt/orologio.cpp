@@ -371,7 +371,7 @@ void Orologio::screenReaderStarted()
     // A reader that starts while the player is in a dialog or another program stays silent
     // here: the main window tells the state when it gets the focus back.
     if (isActiveWindow())
-        m_announcer->readerStarted([this] { return orientation(); });
+        m_announcer->tellOrientation([this] { return orientation(); });
 }
 
 std::string Orologio::slotCaption(int label) const
@@ -503,7 +503,7 @@ void Orologio::changeEvent(QEvent *event)
     // Given the focus (at start-up, back from a dialog), the window tells where the game
     // stands.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_announcer->windowActivated([this] { return orientation(); });
+        m_announcer->tellOrientation([this] { return orientation(); });
     QMainWindow::changeEvent(event);
 }
 

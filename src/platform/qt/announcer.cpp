@@ -89,22 +89,12 @@ void Announcer::keyPressed()
     }
 }
 
-void Announcer::windowActivated(std::function<QString()> sentence)
-{
-    tellOrientation(std::move(sentence));
-}
-
-void Announcer::readerStarted(std::function<QString()> sentence)
-{
-    tellOrientation(std::move(sentence));
-}
-
 void Announcer::tellOrientation(std::function<QString()> sentence)
 {
     if (!listening())
         return;
     // The focus and a reader's start come together when a reader finds the window as it
-    // gets the focus: one sentence for both.
+    // gets the focus: the later replaces the earlier, one sentence for both.
     m_orientationSentence = std::move(sentence);
     m_orientation.start();
     Q_EMIT orientationComing();

@@ -51,12 +51,10 @@ public:
 
     // The player pressed a key.
     void keyPressed();
-    // The main window got the focus: the orientation sentence follows, after the reader
-    // has said the window; `sentence` is asked for when it is said.
-    void windowActivated(std::function<QString()> sentence);
-    // A screen reader has just started on the main window, which has the focus: the same
-    // sentence follows, after the reader has said the window it found.
-    void readerStarted(std::function<QString()> sentence);
+    // The main window got the focus, or a screen reader has just started on it while it has
+    // the focus: the orientation sentence follows, after the reader has said the window;
+    // `sentence` is asked for when it is said. The two coming together give one sentence.
+    void tellOrientation(std::function<QString()> sentence);
 
     // A message is waiting for the one before it to be said.
     bool isHolding() const { return m_hold.isActive(); }
@@ -72,7 +70,6 @@ private:
         Kind kind;
     };
 
-    void tellOrientation(std::function<QString()> sentence);
     void present(const QString &message);
     void presentNext();
     void dropUnasked();
