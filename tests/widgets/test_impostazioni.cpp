@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -567,6 +568,14 @@ void TestImpostazioni::readerReadsEachFieldsValue()
     // The reader's own edits reach the field.
     accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("3"));
     QCOMPARE(hours->text(), QStringLiteral("3"));
+    // The reader finds a character where the field draws it: centred in the field.
+    const QRect digit = text->characterRect(0);
+    QVERIFY(!digit.isEmpty());
+    const int fieldCentre = hours->mapToGlobal(hours->rect().center()).x();
+    QVERIFY2(std::abs(digit.center().x() - fieldCentre) <= 1,
+             qPrintable(QStringLiteral("digit at %1, field centre at %2")
+                            .arg(digit.center().x())
+                            .arg(fieldCentre)));
 }
 
 QTEST_MAIN(TestImpostazioni)

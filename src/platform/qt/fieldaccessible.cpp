@@ -88,14 +88,23 @@ QRect FieldAccessible::characterRect(int offset) const
     const QString shown = field()->displayText();
     if (offset < 0 || offset >= shown.size())
         return QRect();
+    // The field draws its text inside its contents, less its text margins and the toolkit's
+    // own two pixels a side, placed there by its alignment (the clock's fields centre it).
+    constexpr int ToolkitMargin = 2;
     QStyleOptionFrame option;
     option.initFrom(field());
-    const QRect contents
-        = field()->style()->subElementRect(QStyle::SE_LineEditContents, &option, field());
+    const QMargins margins = field()->textMargins();
+    const QRect contents = field()
+                               ->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field())
+                               .adjusted(margins.left() + ToolkitMargin, margins.top(),
+                                         -margins.right() - ToolkitMargin, -margins.bottom());
     const QFontMetrics metrics(field()->font());
-    const int left = contents.left() + metrics.horizontalAdvance(shown.left(offset));
-    const QRect rect(left, contents.top(), metrics.horizontalAdvance(shown.at(offset)),
-                     contents.height());
+    const QRect line
+        = QStyle::alignedRect(field()->layoutDirection(), field()->alignment(),
+                              QSize(metrics.horizontalAdvance(shown), contents.height()), contents);
+    const QRect rect(line.left() + metrics.horizontalAdvance(shown.left(offset)), line.top(),
+                     metrics.horizontalAdvance(shown.at(offset)), line.height());
     return QRect(field()->mapToGlobal(rect.topLeft()), rect.size());
 }
 

@@ -8,7 +8,9 @@ class QLineEdit;
 // A one-line field as a screen reader reads it: the toolkit's own interface, with one
 // difference. The toolkit gives the text of a line edit no attribute run (an empty range
 // at every offset), and a reader that reads a line run by run, Orca among them, then says
-// a field's name and nothing of its value. Here the one run covers the whole text.
+// a field's name and nothing of its value. Here the one run covers the whole text. Written
+// anew, since the toolkit keeps its own interface to itself; a character's place on the
+// screen is worked out from the font and the field's alignment, as the field lays it out.
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface
