@@ -10,10 +10,25 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELANTO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELANTO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef VELANTO_ADDRESS_SANITIZER
+// The sanitizer runtime's own count (sanitizer/allocator_interface.h, not installed with
+// every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -21,7 +36,7 @@ constexpr long long MiB = 1024 * 1024;
 constexpr int HighestMoveNumber = 32767;
 constexpr int MovesPastTheHighest = 3;
 
-long long residentBytes()
+[[maybe_unused]] long long residentBytes()
 {
     std::ifstream statm("/proc/self/statm");
     long long size = 0;
@@ -30,8 +45,29 @@ long long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// A session played line by line, stopping at the first failure, that measures resident
-// memory once a minute of virtual time has passed and again at the end.
+// The memory the program holds. Under AddressSanitizer the resident figure counts the
+// sanitizer's own as well: its allocator maps a region for each size of block and keeps
+// every page it has touched, with shadow memory beside them, so a game that comes to new
+// sizes of text late (five-digit move numbers) reads as growth with no more memory held.
+// There the figure is what the program has allocated and not yet freed.
+long long heldBytes()
+{
+#ifdef VELANTO_ADDRESS_SANITIZER
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return residentBytes();
+#endif
+}
+
+const char *const HeldMemory =
+#ifdef VELANTO_ADDRESS_SANITIZER
+    "allocated memory";
+#else
+    "resident memory";
+#endif
+
+// A session played line by line, stopping at the first failure, that measures the memory
+// held once a minute of virtual time has passed and again at the end.
 class LongRun
 {
 public:
@@ -50,7 +86,7 @@ public:
         // Memory is first measured once the program has done everything it does in a
         // minute: its windows, fonts and caches are all made by then.
         if (m_firstMinute < 0 && m_virtualSeconds >= 60)
-            m_firstMinute = residentBytes();
+            m_firstMinute = heldBytes();
         return true;
     }
 
@@ -71,16 +107,17 @@ public:
     {
         if (!m_failure.isEmpty())
             return false;
-        const long long last = residentBytes();
+        const long long last = heldBytes();
         const long long growth = last - m_firstMinute;
         const bool memoryHeld = growth <= MiB;
         std::fprintf(stdout,
-                     "%s %s: %d steps, %lld s of virtual time, resident memory %.2f MiB after "
+                     "%s %s: %d steps, %lld s of virtual time, %s %.2f MiB after "
                      "the first minute and %.2f MiB at the end (%+.3f MiB), largest fraction of "
                      "a second in a remaining time %.3g s, time %.1f s\n",
                      memoryHeld ? "ok" : "FAIL", m_name, m_session.steps(), m_virtualSeconds,
-                     static_cast<double>(m_firstMinute) / MiB, static_cast<double>(last) / MiB,
-                     static_cast<double>(growth) / MiB, m_session.checker().largestFraction(),
+                     HeldMemory, static_cast<double>(m_firstMinute) / MiB,
+                     static_cast<double>(last) / MiB, static_cast<double>(growth) / MiB,
+                     m_session.checker().largestFraction(),
                      static_cast<double>(m_elapsed.elapsed()) / 1000.0);
         std::fprintf(stdout, "  %s\n", figures.toUtf8().constData());
         std::fflush(stdout);
