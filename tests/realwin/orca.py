@@ -14,6 +14,7 @@ espeak-ng, and libao's null driver, since the machine may have no sound card.
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -57,7 +58,10 @@ LogLevel 4
 # Debian's /usr/bin/orca as it is, except that its debug log is written line by line: Orca
 # leaves the file block-buffered, so its last words could wait unseen in the buffer.
 LINE_BUFFERED_ORCA = """
-import builtins, runpy, sys
+import builtins, faulthandler, runpy, signal, sys
+# Where Orca stands when it falls silent: its threads' stacks, on SIGUSR2, even while it
+# waits in a call of the toolkit's or of the speech server's.
+faulthandler.register(signal.SIGUSR2, all_threads=True)
 log = sys.argv[sys.argv.index("--debug-file") + 1]
 plain_open = builtins.open
 def open(file, mode="r", *args, **kwargs):
@@ -187,8 +191,53 @@ class Orca:
 
     def expect_within(self, what, pattern, timeout):
         """As expect, with a bound of its own: a step that takes a known long time (a game
-        run out), or a short try that is made again."""
+        run out)."""
         return self.expect(what, pattern, timeout)
+
+    def heard(self, pattern, timeout):
+        """Whether Orca says something that matches `pattern` within `timeout` seconds, after
+        what an earlier expect accounted for: a short try that a step makes again, as a
+        player presses a key again when the reader says nothing or the wrong thing."""
+        try:
+            self.expect_quietly(pattern, timeout)
+            return True
+        except Failure:
+            return False
+
+    def expect_quietly(self, pattern, timeout, what="a try"):
+        def said():
+            spoken = self.spoken()
+            for i in range(self.read, len(spoken)):
+                if re.search(pattern, spoken[i]):
+                    self.read = i + 1
+                    return spoken[i]
+            return None
+        utterance = wait_for(said, timeout, f"Orca to say {pattern!r} at {what}")
+        log(f"    Orca said: {utterance!r}")
+        return utterance
+
+    def where_it_stands(self):
+        """What Orca last logged and its threads' stacks: of an Orca that fell silent, whether
+        it waits on the clock, on the speech server or on nothing."""
+        lines = [line for line in self.text().splitlines() if re.match(r"\d\d:\d\d:", line)]
+        report = "\nOrca's log ends:\n" + "\n".join(lines[-12:])
+        pid = self.process.pid
+        if self.namespaced:  # unshare --fork: Orca is its one child
+            try:
+                with open(f"/proc/{pid}/task/{pid}/children") as f:
+                    pid = int(f.read().split()[0])
+            except (OSError, IndexError, ValueError):
+                return report
+        stderr = os.path.join(self.session.outdir, f"{self.name}.log")
+        try:
+            os.kill(pid, signal.SIGUSR2)
+            wait_for(lambda: "File " in open(stderr, errors="replace").read(), 5,
+                     "Orca's stacks")
+            with open(stderr, errors="replace") as f:
+                report += "\nOrca's stacks:\n" + f.read()[-3000:]
+        except (OSError, Failure):
+            pass
+        return report
 
     def text(self):
         try:
@@ -204,22 +253,18 @@ class Orca:
     def expect(self, what, pattern, timeout=None):
         """Waits until Orca says something that matches `pattern`, after what an earlier
         expect accounted for; returns the utterance."""
-        def said():
-            spoken = self.spoken()
-            for i in range(self.read, len(spoken)):
-                if re.search(pattern, spoken[i]):
-                    self.read = i + 1
-                    return spoken[i]
-            return None
+        if timeout is None:
+            timeout = ORCA_TIMEOUT if self.read == 0 else STEP_TIMEOUT * 2
         try:
-            if timeout is None:
-                timeout = ORCA_TIMEOUT if self.read == 0 else STEP_TIMEOUT * 2
-            utterance = wait_for(said, timeout,
-                                 f"Orca to say {pattern!r} at {what}")
+            return self.expect_quietly(pattern, timeout, what)
         except Failure as failure:
-            raise Failure(f"{failure} Orca said last: {self.spoken()[-10:]}") from None
-        log(f"    Orca said: {utterance!r}")
-        return utterance
+            raise Failure(f"{failure} Orca said last: {self.spoken()[-10:]}"
+                          f"{self.where_it_stands()}") from None
+
+    def focus_moved_to(self, pattern, since):
+        """Whether Orca's log, from offset `since` on, has moved its point of regard to an
+        object that `pattern` matches ("[role | name]")."""
+        return re.search(rf"Changing locusOfFocus from .* to {pattern}", self.text()[since:])
 
 
 class PulseSink:
@@ -389,20 +434,34 @@ class Checks(Steps):
         s = self.s
         self.click_menu("?", "Scorciatoie...")
         s.dialog("Scorciatoie")
-        wait_for(lambda: re.search(r"Changing locusOfFocus from .* to \[[a-z ]+ \| "
-                                   r"(Scorciatoie|OK|Annulla)\]", self.orca.text()),
+        wait_for(lambda: self.orca.focus_moved_to(r"\[[a-z ]+ \| (Scorciatoie|OK|Annulla)\]", 0),
                  STEP_TIMEOUT * 2, "Orca to move its point of regard into the dialog")
         # The keypad's 8, Orca's "read the current line" of flat review (desktop layout).
-        self.say("flat review of the current line", ["KP_8"], r"OK Annulla")
+        # Orca moves its point of regard a moment before it takes the dialog as the window
+        # to review: a key in between reads the main window's menu bar, and the player, who
+        # hears the wrong line, reads it again.
+        for _ in range(3):
+            s.key("KP_8")
+            if self.orca.heard(r"OK Annulla", 5):
+                break
+            log("    flat review read another line; once more")
+        else:
+            self.orca.expect("flat review of the current line", r"OK Annulla", 1)
         found = re.findall(r"FLAT REVIEW: (\d+) on-screen objects found for "
                            r"\[dialog \| Scorciatoie\]", self.orca.text())
         log(f"    flat review found {found[-1] if found else 'no'} objects in the dialog")
         if not found or int(found[-1]) < 60:
             raise Failure(f"flat review found {found} objects in the Shortcuts dialog, not "
                           f"its 62 keys and other controls")
+        closed_at = len(self.orca.text())
         s.click_centre(s.button(s.shown("Scorciatoie"), "Annulla"))
         wait_for(lambda: not s.window_shown("Scorciatoie"), STEP_TIMEOUT,
                  "Annulla to close the Shortcuts dialog")
+        # The player goes on once the reader is back in the main window. Orca takes the
+        # close a moment later, after the flood of events of the dialog's keys; a dialog
+        # opened before it has finds Orca's point of regard on a button that is gone.
+        wait_for(lambda: self.orca.focus_moved_to(r"\[frame \| Velanto 3\.0\]", closed_at),
+                 STEP_TIMEOUT * 2, "Orca to come back to the main window")
 
     # A blind player's clock, heard whole: the screen reader started late, the Options
     # dialog by keyboard alone, the messages one after the other, the warnings and the flag.
@@ -417,14 +476,12 @@ class Checks(Steps):
         # The reader takes the keys a moment after it reports its start: the times key,
         # which changes nothing, is pressed until the reader says the times.
         times = notification("Bianco 5 minuti, Nero 5 minuti, mossa 1, tocca al Bianco")
-        for attempt in range(10):
+        for _ in range(10):
             s.key("F12")
-            try:
-                self.orca.expect_within("the times key", times, 3)
+            if self.orca.heard(times, 3):
                 break
-            except Failure:
-                if attempt == 9:
-                    raise
+        else:
+            self.orca.expect("the times key", times, 1)
 
     def open_options(self):
         """Ctrl+O from the main window: the Options dialog opens on its time control."""
