@@ -225,6 +225,16 @@ def _on_signal(signum, _frame):
     sys.exit(128 + signum)
 
 
+def how_it_ended(status):
+    """A process's end as Popen reports it, a signal by its name."""
+    if status >= 0:
+        return f"with status {status}"
+    try:
+        return f"by {signal.Signals(-status).name}"
+    except ValueError:
+        return f"by signal {-status}"
+
+
 def _on_alarm(_signum, _frame):
     raise Failure(f"the whole test took longer than {OVERALL_DEADLINE} s")
 
@@ -931,7 +941,7 @@ def run_test(usage, body, deadline=OVERALL_DEADLINE):
             traceback.print_exc()
         log(f"FAIL: {failure}")
         if session.velanto is not None and session.velanto.poll() is not None:
-            log(f"velanto has ended with status {session.velanto.returncode}")
+            log(f"velanto has ended {how_it_ended(session.velanto.returncode)}")
         output = session.velanto_output()
         if output:
             log("velanto's output:\n" + output)
