@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The tests run side by side, three for each of the machine's cores (a test of the real
-# program spends most of its time waiting for the program to draw or for speech to play),
-# and never fewer than six. On two cores, two per core left a quarter of the processors idle
-# through the sanitizer suite, and three per core took it from 186 s to 124 s. CTest's test presets take only a fixed job count, so the configure step writes
+# The tests run side by side, several for each of the machine's cores: a test of the real
+# program spends most of its time waiting for the program to draw or for speech to play.
+# The sanitizer tests run three per core (at least six): on two cores, two per core left a
+# quarter of the processors idle through them, and three took them from 186 s to 124 s.
+# The plain tests run two per core (at least four): the test command builds the sanitizer
+# build beside them, on what they leave idle, and three per core starved that build until
+# after them. CTest's test presets take only a fixed job count, so the configure step writes
 # the machine's share of processors into a CTest resource file, test-cpus.json in the build tree,
 # which the test presets name; every test takes its PROCESSORS (1 unless it says more) from
 # it. nproc counts the processors this process may run on (taskset, a container's limit).
@@ -11,10 +14,17 @@ execute_process(COMMAND nproc OUTPUT_VARIABLE VELANTO_CORES OUTPUT_STRIP_TRAILIN
 if(NOT VELANTO_NPROC_STATUS EQUAL 0 OR NOT VELANTO_CORES MATCHES "^[0-9]+$")
     cmake_host_system_information(RESULT VELANTO_CORES QUERY NUMBER_OF_LOGICAL_CORES)
 endif()
-math(EXPR VELANTO_TEST_CPUS "3 * ${VELANTO_CORES}")
-if(VELANTO_TEST_CPUS LESS 6)
-    set(VELANTO_TEST_CPUS 6)
+if(VELANTO_SANITIZE)
+    set(VELANTO_TESTS_PER_CORE 3)
+else()
+    set(VELANTO_TESTS_PER_CORE 2)
 endif()
+# Never fewer than two cores' worth, on a machine or a container that gives one.
+set(VELANTO_TEST_CORES ${VELANTO_CORES})
+if(VELANTO_TEST_CORES LESS 2)
+    set(VELANTO_TEST_CORES 2)
+endif()
+math(EXPR VELANTO_TEST_CPUS "${VELANTO_TESTS_PER_CORE} * ${VELANTO_TEST_CORES}")
 message(STATUS "Tests run ${VELANTO_TEST_CPUS} processors' worth at once (${VELANTO_CORES} cores)")
 file(WRITE ${PROJECT_BINARY_DIR}/test-cpus.json
     "{\"version\": {\"major\": 1, \"minor\": 0},\n"
