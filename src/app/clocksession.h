@@ -86,7 +86,7 @@ private:
     ClockDisplay &m_display;
     SignalSlots &m_slots;
     std::vector<ClockEvents *> m_listeners;
-    // As the faces and the move number were last written; the design values until then.
+    // As the faces and the move number were last written; the built-in values until then.
     std::array<std::string, 2> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
     std::string m_moveNumberText = "1";
     ClockEngine m_engine;

@@ -12,7 +12,7 @@
 
 // The main window without widgets. Like the real one it holds the clock session (the
 // clock, the key table and the dispatch) and keeps the two signal slots as captions; it
-// holds every display item the clock writes, starting from the design values, and notes
+// holds every display item the clock writes, starting from the built-in values, and notes
 // each write in order so a test can tell a rewrite from a value that was left alone.
 class PlainMainWindow final : public Form, public ClockDisplay, public MainWindowControls
 {
@@ -34,7 +34,7 @@ public:
     const std::string &runStopCaption() const { return m_runStopCaption; }
     const std::string &pauseMenuCaption() const { return m_pauseMenuCaption; }
     const std::string &statusText() const { return m_statusText; }
-    // Where the Options dialog's OK put each face, in twips; the design places to begin.
+    // Where the Options dialog's OK put each face, in twips; the built-in places to begin.
     int faceLeft(int face) const { return m_faceLeft.at(index(face)); }
 
     // "text 0 0.04.59", "back 1 &H00FFFFFF&", "fore 0 &H000000FF&", "move 2",

@@ -3,7 +3,7 @@
 
 PlainShortcutsForm::PlainShortcutsForm(std::vector<std::string> *events) : m_events(events)
 {
-    m_colors.fill(DesignColor);
+    m_colors.fill(BuiltInColor);
     m_colors[57] = Colors::Green;
 }
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 // The Shortcuts dialog's controls without a window: the background colours of the 62
-// keys, in their design colours until something paints them, and the two selector
+// keys, in their built-in colours until something paints them, and the two selector
 // captions.
 class PlainShortcutsForm final : public ShortcutsForm
 {
 public:
-    // The design colour of every key; `Tasto(57)`, the space bar, is green.
-    static constexpr OleColor DesignColor = Colors::ButtonFace;
+    // The built-in colour of every key; `Tasto(57)`, the space bar, is green.
+    static constexpr OleColor BuiltInColor = Colors::ButtonFace;
 
     explicit PlainShortcutsForm(std::vector<std::string> *events = nullptr);
 

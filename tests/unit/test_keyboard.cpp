@@ -309,10 +309,10 @@ void TestKeyboard::storeAndLoadTheSides()
     QCOMPARE(reloaded.keyBackColor(1), Colors::Red);
     QCOMPARE(reloaded.keyBackColor(50), Colors::Yellow);
     QCOMPARE(reloaded.keyBackColor(28), Colors::Yellow);
-    // The keys beyond the table keep their design colours; the space bar stays green.
+    // The keys beyond the table keep their built-in colours; the space bar stays green.
     for (int i = KeySides::Count; i < ShortcutsForm::KeyCount; ++i)
         QCOMPARE(reloaded.keyBackColor(i),
-                 i == 57 ? Colors::Green : PlainShortcutsForm::DesignColor);
+                 i == 57 ? Colors::Green : PlainShortcutsForm::BuiltInColor);
 }
 
 QTEST_GUILESS_MAIN(TestKeyboard)

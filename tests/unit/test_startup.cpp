@@ -58,7 +58,7 @@ void TestStartUp::startUpState()
     QCOMPARE(secondsOf(clock.TempoResiduo[0]), 300);
     QCOMPARE(secondsOf(clock.TempoResiduo[1]), 300);
 
-    // The main window shows its design values; start-up writes none of them.
+    // The main window shows its built-in values; start-up writes none of them.
     PlainMainWindow &window = f().window();
     QVERIFY(window.writes().empty());
     QVERIFY(window.isFormVisible());

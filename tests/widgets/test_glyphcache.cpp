@@ -123,7 +123,7 @@ void TestGlyphCache::drawsAsDrawText()
     QFETCH(int, alignment);
     QFETCH(QPoint, offset);
 
-    QFont font = designFont({"Arial", 72});
+    QFont font = windowFont({"Arial", 72});
     font.setPointSizeF(pointSize);
     const QSize size(offset.x() + room.right() + 4, offset.y() + room.bottom() + 4);
     const auto draw = [&](auto paint) {

@@ -176,7 +176,7 @@ void TestOrologio::faceTextNeverClipped()
     face->setCaption(text);
     const QFont fitted = face->fittedFont();
     QVERIFY(QFontMetrics(fitted).horizontalAdvance(text) <= face->contentsRect().width());
-    // The design size stays wherever it fits.
+    // The size a text is drawn at stays wherever it fits.
     if (text.size() <= 7)
         QCOMPARE(fitted.pointSizeF(), face->font().pointSizeF());
 }

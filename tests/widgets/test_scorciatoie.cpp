@@ -44,7 +44,7 @@ private Q_SLOTS:
     void windowIsFixedTopLevel();
     void keys_data();
     void keys();
-    void designColoursBeforeStartUp();
+    void builtInColoursBeforeStartUp();
     void fontsResolveAndTextsFit();
     void onlyTheButtonsTakeFocus();
     void selectors_data();
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void keysWithoutSideCannotBeRepainted();
     void closing_data();
     void closing();
-    void reloadBringsBackDesignSelectors();
+    void reloadBringsBackBuiltInSelectors();
     void paintsTheSides();
 
 private:
@@ -115,7 +115,7 @@ void TestScorciatoie::layout()
     QVERIFY2(widget, qPrintable(control));
     const TwipsRect stored = twipsGeometry(widget);
     QCOMPARE(QRect(stored.left, stored.top, stored.width, stored.height), twips);
-    // Every design value is a whole number of pixels.
+    // Every built-in value is a whole number of pixels.
     const QRect px(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
     QCOMPARE(widget->geometry(), px);
     QVERIFY(dialog().rect().contains(widget->geometry()));
@@ -205,23 +205,23 @@ void TestScorciatoie::keys()
     QCOMPARE(key->textFormat(), Qt::PlainText);
 }
 
-void TestScorciatoie::designColoursBeforeStartUp()
+void TestScorciatoie::builtInColoursBeforeStartUp()
 {
-    // The window as designed, before any Load paints it: the default sides, the green
+    // The window as built, before any Load paints it: the default sides, the green
     // space bar and the button face on the other blank keys.
-    Scorciatoie designed(*m_app);
+    Scorciatoie built(*m_app);
     for (int i = 0; i < ShortcutsForm::KeyCount; ++i) {
         const OleColor expected = i < KeySides::Count ? KeySides::defaultSide(i)
             : i == 57                                 ? Colors::Green
                                                       : Colors::ButtonFace;
-        QVERIFY2(designed.keyBackColor(i) == expected, qPrintable(QString::number(i)));
+        QVERIFY2(built.keyBackColor(i) == expected, qPrintable(QString::number(i)));
     }
-    QCOMPARE(designed.Colore(0)->caption(), QStringLiteral("BIANCO"));
-    QCOMPARE(designed.Colore(1)->caption(), QStringLiteral("NERO"));
-    QCOMPARE(designed.Colore(0)->backColor(), Colors::Yellow);
-    QCOMPARE(designed.Colore(1)->backColor(), Colors::Red);
-    QCOMPARE(designed.Colore(0)->borderStyle(), LabelControl::Border::Single);
-    QCOMPARE(designed.Colore(1)->borderStyle(), LabelControl::Border::None);
+    QCOMPARE(built.Colore(0)->caption(), QStringLiteral("BIANCO"));
+    QCOMPARE(built.Colore(1)->caption(), QStringLiteral("NERO"));
+    QCOMPARE(built.Colore(0)->backColor(), Colors::Yellow);
+    QCOMPARE(built.Colore(1)->backColor(), Colors::Red);
+    QCOMPARE(built.Colore(0)->borderStyle(), LabelControl::Border::Single);
+    QCOMPARE(built.Colore(1)->borderStyle(), LabelControl::Border::None);
 }
 
 void TestScorciatoie::fontsResolveAndTextsFit()
@@ -293,7 +293,7 @@ void TestScorciatoie::selectors_data()
 {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<int>("selected");
-    QTest::newRow("as designed") << QList<int> {} << 0;
+    QTest::newRow("as built") << QList<int> {} << 0;
     QTest::newRow("NERO") << QList<int> {1} << 1;
     QTest::newRow("NERO then BIANCO") << QList<int> {1, 0} << 0;
     QTest::newRow("BIANCO again keeps it") << QList<int> {0, 0} << 0;
@@ -429,7 +429,7 @@ void TestScorciatoie::closing()
     QCOMPARE(m_app->forms().names(), std::string("Orologio Impostazioni Scorciatoie"));
 }
 
-void TestScorciatoie::reloadBringsBackDesignSelectors()
+void TestScorciatoie::reloadBringsBackBuiltInSelectors()
 {
     // The Options dialog's OK relabels the selectors; that lasts only while loaded.
     Scorciatoie &d = shownDialog();

@@ -88,7 +88,7 @@ void Informazioni::createControls()
 
     Etichetta(0)->setCaption(QStringLiteral("Velanto 3.0"));
     Etichetta(0)->setForeColor(Colors::DarkRed);
-    Etichetta(0)->setFont(designFont({"Bookman Old Style", 20.25, 600, true, true}));
+    Etichetta(0)->setFont(windowFont({"Bookman Old Style", 20.25, 600, true, true}));
     Etichetta(0)->setAlignment(Qt::AlignCenter);
 
     Etichetta(1)->setCaption(QString::fromUtf8(Credits));

@@ -127,7 +127,7 @@ void Orologio::createControls()
 
 void Orologio::createFaces()
 {
-    const QFont faceFont = designFont({"Arial", 72});
+    const QFont faceFont = windowFont({"Arial", 72});
     for (int face = 0; face < 2; ++face) {
         LabelControl *label = Etichetta(face);
         label->setCaption(QStringLiteral("0.05.00"));
@@ -151,14 +151,14 @@ void Orologio::createMoveNumber()
 {
     Etichetta(FixedZero)->setCaption(QStringLiteral("0"));
     Etichetta(FixedZero)->setForeColor(Colors::ButtonFace);
-    Etichetta(FixedZero)->setFont(designFont({"Courier New", 24, 700}));
+    Etichetta(FixedZero)->setFont(windowFont({"Courier New", 24, 700}));
 
     Etichetta(MoveNumberHeading)->setCaption(QStringLiteral("CONTATORE"));
     Etichetta(MoveNumberHeading)->setForeColor(Colors::HighlightText);
 
     Etichetta(MoveNumber)->setCaption(QStringLiteral("1"));
     Etichetta(MoveNumber)->setForeColor(Colors::White);
-    Etichetta(MoveNumber)->setFont(designFont({"Courier New", 36, 700}));
+    Etichetta(MoveNumber)->setFont(windowFont({"Courier New", 36, 700}));
 }
 
 void Orologio::createRunStopButton(QWidget *client)
@@ -172,7 +172,7 @@ void Orologio::createRunStopButton(QWidget *client)
     m_pulsante->setCaption(QStringLiteral("GIOCA"));
     m_pulsante->setAlignment(Qt::AlignCenter);
     m_pulsante->setForeColor(Colors::Black);
-    m_pulsante->setFont(designFont({"MS Sans Serif", 8.25, 400, false, true}));
+    m_pulsante->setFont(windowFont({"MS Sans Serif", 8.25, 400, false, true}));
     connect(m_pulsante, &LabelControl::clicked, this, [this] { CambiaPausa(); });
     Accessibility::setRole(m_pulsante, QAccessible::Button);
     Accessibility::setPressable(m_pulsante);
@@ -180,7 +180,7 @@ void Orologio::createRunStopButton(QWidget *client)
 
 void Orologio::createSlogans()
 {
-    const QFont sloganFont = designFont({"Bookman Old Style", 24, 600, true});
+    const QFont sloganFont = windowFont({"Bookman Old Style", 24, 600, true});
     Etichetta(LeftSlogan)->setCaption(QStringLiteral("Velanto ?"));
     Etichetta(RightSlogan)->setCaption(QStringLiteral("esattamente !"));
     for (int i : {LeftSlogan, RightSlogan}) {

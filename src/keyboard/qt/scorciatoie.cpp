@@ -196,7 +196,7 @@ void Scorciatoie::createControls()
         m_labels[static_cast<std::size_t>(i)] = label;
     }
 
-    const QFont selectorFont = designFont({"Courier New", 15.75, 700, true});
+    const QFont selectorFont = windowFont({"Courier New", 15.75, 700, true});
     const char *const selectorCaptions[] = {"BIANCO", "NERO"};
     const OleColor selectorColors[] = {Colors::Yellow, Colors::Red};
     for (int i = 0; i < SelectorCount; ++i) {
@@ -231,7 +231,7 @@ void Scorciatoie::createControls()
 
 void Scorciatoie::createKeys()
 {
-    const QFont keyFont = designFont({"Courier New", 15.75, 700, true});
+    const QFont keyFont = windowFont({"Courier New", 15.75, 700, true});
     for (int i = 0; i < KeyCount; ++i) {
         auto *key = new LabelControl(this, QStringLiteral("Tasto"), i);
         key->setTextFormat(Qt::PlainText);

@@ -11,10 +11,10 @@ void installFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Bookman Old Style"), QStringLiteral("URW Bookman"));
-    QApplication::setFont(designFont({"MS Sans Serif", 8.25}));
+    QApplication::setFont(windowFont({"MS Sans Serif", 8.25}));
 }
 
-QFont designFont(const FontSpec &spec)
+QFont windowFont(const FontSpec &spec)
 {
     QFont font(QString::fromLatin1(spec.family));
     font.setPointSizeF(spec.pointSize);

@@ -6,8 +6,8 @@
 class QRect;
 class QString;
 
-// The windows name the fonts of their design (Arial, Courier New, Bookman Old Style,
-// MS Sans Serif); on Linux the metric-compatible families stand in for them. The design's
+// The windows name the fonts they are drawn in (Arial, Courier New, Bookman Old Style,
+// MS Sans Serif); on Linux the metric-compatible families stand in for them. The windows'
 // default font, MS Sans Serif 8.25 pt, becomes the application's: the dialogs are laid
 // out for it, and the desktop's usual default is too wide for their labels.
 void installFontSubstitutions();
@@ -21,7 +21,7 @@ struct FontSpec
     bool underline = false;
 };
 
-QFont designFont(const FontSpec &spec);
+QFont windowFont(const FontSpec &spec);
 
 // No text of the windows is shrunk below this size to make it fit.
 constexpr qreal SmallestFittedPointSize = 6;

@@ -84,7 +84,7 @@ const char *const LabelCaptions[Impostazioni::LabelCount] = {
 };
 
 // The texts the boxes are drawn with; Load replaces them before anyone sees them.
-const char *const DesignTexts[OptionsForm::FieldCount] = {
+const char *const BuiltInTexts[OptionsForm::FieldCount] = {
     "9", "59", "99", "99", "9", "59", "99", "99", "9", "59", "99", "99", "99", "99", "9",
 };
 
@@ -225,7 +225,7 @@ void Impostazioni::createControls()
     }
 
     for (int i = 0; i < FieldCount; ++i) {
-        auto *box = new QLineEdit(QString::fromUtf8(at(DesignTexts, i)), this);
+        auto *box = new QLineEdit(QString::fromUtf8(at(BuiltInTexts, i)), this);
         box->setObjectName(controlName(QStringLiteral("Testo"), i));
         box->setAlignment(Qt::AlignCenter);
         m_fields[static_cast<std::size_t>(i)] = box;
