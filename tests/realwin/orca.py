@@ -189,11 +189,6 @@ class Orca:
         log(f"    Orca said: {utterance!r}")
         return utterance
 
-    def expect_within(self, what, pattern, timeout):
-        """As expect, with a bound of its own: a step that takes a known long time (a game
-        run out)."""
-        return self.expect(what, pattern, timeout)
-
     def heard(self, pattern, timeout):
         """Whether Orca says something that matches `pattern` within `timeout` seconds, after
         what an earlier expect accounted for: a short try that a step makes again, as a
@@ -562,8 +557,8 @@ class Checks(Steps):
         s.expect("the corrected time", white="0.00.13")
         s.focus_main()
         self.say("the start after the correction", ["space"], notification(RUNNING))
-        self.orca.expect_within("the warning at ten seconds",
-                                notification("Bianco: 10 secondi"), 30)
+        self.orca.expect("the warning at ten seconds", notification("Bianco: 10 secondi"),
+                         timeout=30)
         self.orca.expect("the named flag", notification("Tempo! Bianco"))
         s.key("space")
         self.orca.expect("the stop after the flag", notification(STOPPED))

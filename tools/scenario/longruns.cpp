@@ -36,7 +36,20 @@ constexpr long long MiB = 1024 * 1024;
 constexpr int HighestMoveNumber = 32767;
 constexpr int MovesPastTheHighest = 3;
 
-[[maybe_unused]] long long residentBytes()
+// The memory the program holds. Under AddressSanitizer the resident figure counts the
+// sanitizer's own as well: its allocator maps a region for each size of block and keeps
+// every page it has touched, with shadow memory beside them, so a game that comes to new
+// sizes of text late (five-digit move numbers) reads as growth with no more memory held.
+// There the figure is what the program has allocated and not yet freed.
+#ifdef VELANTO_ADDRESS_SANITIZER
+long long heldBytes()
+{
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+}
+
+const char *const HeldMemory = "allocated memory";
+#else
+long long heldBytes()
 {
     std::ifstream statm("/proc/self/statm");
     long long size = 0;
@@ -45,25 +58,7 @@ constexpr int MovesPastTheHighest = 3;
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// The memory the program holds. Under AddressSanitizer the resident figure counts the
-// sanitizer's own as well: its allocator maps a region for each size of block and keeps
-// every page it has touched, with shadow memory beside them, so a game that comes to new
-// sizes of text late (five-digit move numbers) reads as growth with no more memory held.
-// There the figure is what the program has allocated and not yet freed.
-long long heldBytes()
-{
-#ifdef VELANTO_ADDRESS_SANITIZER
-    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
-#else
-    return residentBytes();
-#endif
-}
-
-const char *const HeldMemory =
-#ifdef VELANTO_ADDRESS_SANITIZER
-    "allocated memory";
-#else
-    "resident memory";
+const char *const HeldMemory = "resident memory";
 #endif
 
 // A session played line by line, stopping at the first failure, that measures the memory
