@@ -92,7 +92,9 @@ private:
 class Bench
 {
 public:
-    Bench() : m_app(m_clock, VelantoApp::TickSource::Manual, LocaleConventions::italian())
+    explicit Bench(Announcer::Announcing announcing)
+        : m_app(m_clock, VelantoApp::TickSource::Manual, LocaleConventions::italian(),
+                DialogLoading::Deferred, announcing)
     {
         m_app.start();
         m_window = &m_app.orologio().get();
@@ -187,6 +189,7 @@ int main(int argc, char *argv[])
     int events = 10000;
     int moves = 30000;
     double hours = 10;
+    Announcer::Announcing announcing = Announcer::Announcing::WhenListening;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--events")
@@ -198,12 +201,13 @@ int main(int argc, char *argv[])
             hours = std::max(0.0, std::atof(argv[i + 1]));
         else if (option == "--listening")
             // As while a screen reader listens: every message is announced.
-            Announcer::setAlwaysAnnounce(std::atoi(argv[i + 1]) != 0);
+            announcing = std::atoi(argv[i + 1]) != 0 ? Announcer::Announcing::Always
+                                                     : Announcer::Announcing::WhenListening;
     }
     const int warmUp = 100;
     const int window = std::min(1000, events);
 
-    Bench bench;
+    Bench bench(announcing);
     bench.setIncrementSeconds(1);
     bench.window().CambiaPausa();
     const long rssStart = residentKiB();

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clocksession.h"
 
-#include "engine/spokentime.h"
 #include "settings/settingsmodel.h"
 
-ClockSession::ClockSession(const ClockSessionContext &context, ClockDisplay &display)
-    : m_display(display), m_slots(context.slots),
+ClockSession::ClockSession(const ClockSessionContext &context, ClockDisplay &display,
+                           MainWindowControls &window)
+    : m_display(display), m_window(window), m_slots(context.slots),
       m_engine(context.clock, context.settings, *this, context.slots, context.locale, *this),
       m_dispatch(m_CodiciTasti, context.keySides, context.settings, m_engine)
 {
@@ -40,6 +40,8 @@ void ClockSession::NuovaPartita()
 void ClockSession::AggiornaOrologio()
 {
     m_engine.AggiornaOrologio();
+    const Side running = m_engine.sideToMove();
+    m_narrator.ticked(m_engine.isRunning(), running, m_engine.shownRemaining(running));
 }
 
 void ClockSession::keyPress(std::int16_t code)
@@ -49,7 +51,12 @@ void ClockSession::keyPress(std::int16_t code)
 
 std::string ClockSession::spokenTimes() const
 {
-    return ::spokenTimes(m_faceWords, m_moveNumberText, m_engine.sideToMove());
+    return m_narrator.times(m_engine.sideToMove());
+}
+
+std::string ClockSession::orientation() const
+{
+    return m_narrator.orientation(m_engine.sideToMove(), m_engine.isRunning());
 }
 
 void ClockSession::applyCorrection(const ClockCorrection &correction)
@@ -64,7 +71,7 @@ void ClockSession::setFaceText(Side face, const std::string &text)
 
 void ClockSession::setFaceWords(Side face, const std::string &words)
 {
-    m_faceWords[face] = words;
+    m_narrator.faceWordsShown(face, words);
     m_display.setFaceWords(face, words);
 }
 
@@ -80,7 +87,7 @@ void ClockSession::setFaceForeColor(Side face, OleColor color)
 
 void ClockSession::setMoveNumberText(const std::string &text)
 {
-    m_moveNumberText = text;
+    m_narrator.moveNumberShown(text);
     m_display.setMoveNumberText(text);
 }
 
@@ -97,34 +104,40 @@ void ClockSession::setPauseMenuCaption(const std::string &text)
 void ClockSession::setStatusText(const std::string &text)
 {
     m_display.setStatusText(text);
+    m_narrator.statusShown(text);
 }
 
 void ClockSession::runStateChanged(RunState state)
 {
+    m_narrator.runStateChanged(state);
     for (ClockEvents *listener : m_listeners)
         listener->runStateChanged(state);
 }
 
 void ClockSession::moveEnded(const MoveEnded &move)
 {
+    m_narrator.moveEnded(move);
     for (ClockEvents *listener : m_listeners)
         listener->moveEnded(move);
 }
 
 void ClockSession::flagFell(Side side)
 {
+    m_narrator.flagFell(side);
     for (ClockEvents *listener : m_listeners)
         listener->flagFell(side);
 }
 
 void ClockSession::corrected(const CorrectionMade &correction)
 {
+    m_narrator.corrected(correction);
     for (ClockEvents *listener : m_listeners)
         listener->corrected(correction);
 }
 
 void ClockSession::newGame(const GameSetup &setup)
 {
+    m_narrator.newGame(setup);
     for (ClockEvents *listener : m_listeners)
         listener->newGame(setup);
 }

@@ -32,6 +32,7 @@ void ClockEngine::resetState()
     InPausa = true;
     TurnoBianco = true;
     TempoResiduo = {fromSeconds(300), fromSeconds(300)};
+    m_shown = TempoResiduo;
     m_timeOutMarked = {};
     m_usedBeforeStop = 0;
     // The start-up's game: rapid / blitz, five minutes, no increment, as the Options
@@ -46,6 +47,7 @@ TimeValue ClockEngine::currentTime() const
 
 void ClockEngine::showFace(Side face, TimeValue value)
 {
+    m_shown[face] = value;
     m_display.setFaceText(face, timeText(value, m_locale));
     m_display.setFaceWords(face, spokenFace(face, value, m_timeOutMarked[face]));
 }
@@ -274,7 +276,7 @@ void ClockEngine::AggiornaOrologio()
         m_display.setFaceWords(running, spokenFace(running, live, true));
         if (falls)
             m_events.flagFell(running);
-        m_display.setStatusText("Tempo!");
+        m_display.setStatusText(TimeUpStatus);
     }
 
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
@@ -293,9 +295,12 @@ ClockCorrection ClockEngine::storedState() const
 
 ClockCorrection ClockEngine::presentState() const
 {
+    // A stopped clock shows what it holds: neither the time nor the settings are read, so
+    // an arbiter's look at it loads no dialog.
+    if (InPausa)
+        return storedState();
     ClockCorrection state = storedState();
-    // As the faces show it: a running period counts, though a correction is only ever
-    // asked for on a stopped clock.
+    // As the faces show it: a running period counts.
     const TimeValue now = currentTime();
     const bool hourglass = m_settings.isOptionSelected(TimeControl::Hourglass);
     for (Side face : BothSides)

@@ -46,6 +46,9 @@ public:
     PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
     std::int16_t NumeroMossa = 1;
 
+    // The status of a fallen flag, written on each tick that flags the running face.
+    static constexpr const char *TimeUpStatus = "Tempo!";
+
     // The label of a player's face, as `PremiEtichetta` takes it.
     static constexpr std::int16_t faceLabel(Side side) { return side == Side::White ? 0 : 1; }
 
@@ -56,6 +59,8 @@ public:
     // The face's present remaining time: live for the running face (and, in the
     // hourglass, the waiting face's stored time plus the elapsed time).
     TimeValue liveRemaining(Side face, TimeValue now, bool hourglass) const;
+    // The time the face shows, as last written: at a tick, of that tick's one reading.
+    TimeValue shownRemaining(Side face) const { return m_shown[face]; }
 
 private:
     TimeValue currentTime() const;
@@ -76,6 +81,7 @@ private:
     // Which faces the engine has turned red since the last new game or correction; the
     // display is never read back.
     PerSide<bool> m_timeOutMarked {};
+    PerSide<TimeValue> m_shown {fromSeconds(300), fromSeconds(300)};
     // What the player to move has spent on this move in the running periods already
     // ended by a stop.
     TimeValue m_usedBeforeStop = 0;

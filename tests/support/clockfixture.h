@@ -49,7 +49,7 @@ public:
     SettingsModel &settings() override { return m_settings; }
     KeySides &keySides() { return m_keySides; }
     SignalSlots &signalSlots() override { return *this; }
-    MainWindowControls &mainWindowControls() override { return window(); }
+    MainWindowControls &mainWindowControls() override { return window().session(); }
     ShortcutsForm &shortcutsForm() override { return m_scorciatoie.get(); }
 
     // Each of these loads its window hidden when it is not loaded, as every reader does.

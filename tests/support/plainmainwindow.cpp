@@ -7,8 +7,9 @@
 
 PlainMainWindow::PlainMainWindow(const ClockSessionContext &context,
                                  std::vector<std::string> *events)
-    : m_session(context, *this), m_events(events)
+    : m_session(context, *this, *this), m_events(events)
 {
+    m_session.setSpeechListener(this);
 }
 
 std::string PlainMainWindow::slotCaption(int label) const

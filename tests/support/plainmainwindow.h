@@ -14,7 +14,10 @@
 // clock, the key table and the dispatch) and keeps the two signal slots as captions; it
 // holds every display item the clock writes, starting from the built-in values, and notes
 // each write in order so a test can tell a rewrite from a value that was left alone.
-class PlainMainWindow final : public Form, public ClockDisplay, public MainWindowControls
+class PlainMainWindow final : public Form,
+                              public ClockDisplay,
+                              public MainWindowControls,
+                              public SpeechListener
 {
 public:
     explicit PlainMainWindow(const ClockSessionContext &context,
@@ -41,6 +44,12 @@ public:
     // "button STOP", "menu Stop", "status Tempo!", "left 0 6720"
     const std::vector<std::string> &writes() const { return m_writes; }
     void clearWrites() { m_writes.clear(); }
+
+    // What the clock said, in order, as to a screen reader that always listens.
+    const std::vector<SpeechMessage> &said() const { return m_said; }
+    void clearSaid() { m_said.clear(); }
+    bool listening() const override { return true; }
+    void say(const SpeechMessage &message) override { m_said.push_back(message); }
 
     std::string slotCaption(int label) const;
     void setSlotCaption(int label, const std::string &text);
@@ -82,5 +91,6 @@ private:
     std::string m_optionsSlot;
     std::string m_shortcutsSlot;
     std::vector<std::string> m_writes;
+    std::vector<SpeechMessage> m_said;
     bool m_visible = false;
 };

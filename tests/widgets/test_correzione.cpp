@@ -65,12 +65,11 @@ private:
 void TestCorrezione::initTestCase()
 {
     setUpApplication();
-    Announcer::setAlwaysAnnounce(true);
 }
 
 void TestCorrezione::init()
 {
-    m_app = startApp(m_clock);
+    m_app = startApp(m_clock, VelantoApp::TickSource::Manual, 0, Announcer::Announcing::Always);
 }
 
 void TestCorrezione::cleanup()

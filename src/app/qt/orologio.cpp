@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orologio.h"
 
-#include "app/announcements.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
@@ -64,8 +63,10 @@ public:
 
 } // namespace
 
-Orologio::Orologio(const ClockSessionContext &context, MainWindowHost &host)
-    : m_host(host), m_clock(context.clock), m_session(context, *this)
+Orologio::Orologio(const ClockSessionContext &context, MainWindowHost &host,
+                   Announcer::Announcing announcing)
+    : m_host(host), m_clock(context.clock), m_announcing(announcing),
+      m_session(context, *this, *this)
 {
     m_session.addListener(*this);
     Accessibility::install();
@@ -196,7 +197,8 @@ void Orologio::describeControls(QWidget *client)
     Etichetta(MoveNumberHeading)->setBuddy(Etichetta(MoveNumber));
     for (int i : {LeftSlogan, RightSlogan, FixedZero, RunStopFrame, OptionsSlot, ShortcutsSlot})
         Accessibility::hideFromTree(Etichetta(i));
-    m_announcer = new Announcer(client);
+    m_announcer = new Announcer(client, m_announcing);
+    m_session.setSpeechListener(this);
 }
 
 void Orologio::createMenus()
@@ -299,29 +301,22 @@ void Orologio::AggiornaOrologio()
 void Orologio::timerTick()
 {
     AggiornaOrologio();
-    if (Announcer::listening())
-        warnOfLowTime();
-    else
-        // Unheard, the running period is not followed: it starts afresh when a reader comes.
-        m_warnings.update(false, Side::White, 0);
 }
 
-void Orologio::warnOfLowTime()
+void Orologio::tellOrientation()
 {
-    const ClockEngine &engine = m_session.engine();
-    const Side side = engine.sideToMove();
-    const TimeValue now = fromSeconds(static_cast<double>(m_clock.wholeSeconds()));
-    if (const auto warning
-        = m_warnings.update(engine.isRunning(), side, engine.liveRemaining(side, now, false)))
-        m_announcer->announce(QString::fromStdString(*warning), Announcer::Kind::Warning);
+    m_announcer->tellOrientation(
+        [this] { return QString::fromStdString(m_session.orientation()); });
 }
 
-QString Orologio::orientation() const
+bool Orologio::listening() const
 {
-    return QString::fromStdString(Announcements::orientationSentence(
-        face(Side::White)->accessibleName().toStdString(),
-        face(Side::Black)->accessibleName().toStdString(), m_session.engine().sideToMove(),
-        m_session.engine().isRunning()));
+    return m_announcer->listening();
+}
+
+void Orologio::say(const SpeechMessage &message)
+{
+    m_announcer->announce(QString::fromStdString(message.text), message.kind);
 }
 
 void Orologio::startTimer()
@@ -359,7 +354,7 @@ QString Orologio::spokenTimes() const
 
 void Orologio::announceTimes()
 {
-    m_announcer->announce(spokenTimes());
+    m_announcer->announce(spokenTimes(), SpeechKind::Times);
 }
 
 void Orologio::announce(const QString &message)
@@ -372,7 +367,7 @@ void Orologio::screenReaderStarted()
     // A reader that starts while the player is in a dialog or another program stays silent
     // here: the main window tells the state when it gets the focus back.
     if (isActiveWindow())
-        m_announcer->tellOrientation([this] { return orientation(); });
+        tellOrientation();
 }
 
 std::string Orologio::slotCaption(int label) const
@@ -454,33 +449,19 @@ void Orologio::setPauseMenuCaption(const std::string &text)
 
 void Orologio::setStatusText(const std::string &text)
 {
-    // "Tempo!" is written again on every tick of the second that reads zero: said once. Any
-    // other message is said again when written again (a second new game, a second OK).
-    const QString message = QString::fromStdString(text);
-    const bool flagStatus = m_flaggedSide && message == QLatin1String("Tempo!");
-    if (message == m_statusText->text()) {
-        if (!flagStatus)
-            m_announcer->announce(message);
+    // "Tempo!" is written on every tick of the second that reads zero: a screen reader is
+    // told of a new status only.
+    if (m_status == text)
         return;
-    }
+    m_status = text;
+    const QString message = QString::fromStdString(text);
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
-    if (flagStatus)
-        m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*m_flaggedSide)),
-                              Announcer::Kind::Flag);
-    else
-        m_announcer->announce(message);
 }
 
 void Orologio::runStateChanged(RunState state)
 {
-    m_flaggedSide.reset();
     m_mnuClockCorrect->setEnabled(state == RunState::Stopped);
-}
-
-void Orologio::flagFell(Side side)
-{
-    m_flaggedSide = side;
 }
 
 void Orologio::keyPressEvent(QKeyEvent *event)
@@ -505,7 +486,7 @@ void Orologio::changeEvent(QEvent *event)
     // Given the focus (at start-up, back from a dialog), the window tells where the game
     // stands.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_announcer->tellOrientation([this] { return orientation(); });
+        tellOrientation();
     QMainWindow::changeEvent(event);
 }
 

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/announcements.h"
 #include "app/clocksession.h"
 #include "app/mainwindowhost.h"
+#include "app/narrator.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockevents.h"
 #include "platform/form.h"
 #include "platform/mainwindowcontrols.h"
 #include "platform/mainwindowlabels.h"
+#include "platform/qt/announcer.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <optional>
+#include <string>
 
-class Announcer;
 class LabelControl;
 class QAction;
 class QStatusBar;
@@ -29,7 +30,8 @@ class Orologio : public QMainWindow,
                  public Form,
                  public ClockDisplay,
                  public MainWindowControls,
-                 private ClockEvents
+                 private ClockEvents,
+                 private SpeechListener
 {
     Q_OBJECT
 
@@ -40,7 +42,8 @@ public:
     // The interval of the window's Timer, whoever drives it.
     static constexpr int TickMilliseconds = 200;
 
-    Orologio(const ClockSessionContext &context, MainWindowHost &host);
+    Orologio(const ClockSessionContext &context, MainWindowHost &host,
+             Announcer::Announcing announcing = Announcer::Announcing::WhenListening);
     ~Orologio() override;
 
     // The clock's operations, as the window's events run them.
@@ -128,19 +131,18 @@ private:
     void createMenus();
     void createStatusBar();
     void armTimer();
-    void warnOfLowTime();
-    QString orientation() const;
+    void tellOrientation();
 
-    // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
-    // as a flag, ahead of what follows it, until the running period it fell in ends.
+    // ClockEvents: the correction is reached only while the clock is stopped.
     void runStateChanged(RunState state) override;
-    void moveEnded(const MoveEnded &) override { m_flaggedSide.reset(); }
-    void flagFell(Side side) override;
-    void corrected(const CorrectionMade &) override { m_flaggedSide.reset(); }
-    void newGame(const GameSetup &) override { m_flaggedSide.reset(); }
+
+    // SpeechListener: what the clock says goes to the announcer.
+    bool listening() const override;
+    void say(const SpeechMessage &message) override;
 
     MainWindowHost &m_host;
     const SteadyClock &m_clock;
+    Announcer::Announcing m_announcing;
     ClockSession m_session;
     std::array<LabelControl *, LabelCount> m_labels {};
     LabelControl *m_pulsante = nullptr;
@@ -150,7 +152,6 @@ private:
     QAction *m_mnuClockCorrect = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
-    // The running face whose flag fell in this running period.
-    std::optional<Side> m_flaggedSide;
-    Announcements::LowTimeWarnings m_warnings;
+    // The status last written; none until then, when the bar shows the credit line.
+    std::optional<std::string> m_status;
 };

@@ -30,16 +30,17 @@ std::unique_ptr<Window> prepared(std::unique_ptr<Window> window)
 } // namespace
 
 VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
-                       DialogLoading dialogs)
+                       DialogLoading dialogs, Announcer::Announcing announcing)
     : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
-      m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
-      m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
-      m_correzione(m_forms, "Correzione"), m_settings(m_impostazioni, *this, m_locale),
-      m_keySides(m_scorciatoie, *this)
+      m_announcing(announcing), m_orologio(m_forms, "Orologio"),
+      m_impostazioni(m_forms, "Impostazioni"), m_scorciatoie(m_forms, "Scorciatoie"),
+      m_informazioni(m_forms, "Informazioni"), m_correzione(m_forms, "Correzione"),
+      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
 {
     m_orologio.setFactory([this] {
         const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
-        auto window = std::make_unique<Orologio>(context, static_cast<MainWindowHost &>(*this));
+        auto window = std::make_unique<Orologio>(context, static_cast<MainWindowHost &>(*this),
+                                                 m_announcing);
         window->session().addListener(static_cast<ClockEvents &>(*this));
         connect(&window->announcer(), &Announcer::orientationComing, this,
                 &VelantoApp::orientationComing);
@@ -168,7 +169,8 @@ void VelantoApp::shutDown()
 
 MainWindowControls &VelantoApp::mainWindowControls()
 {
-    return m_orologio.get();
+    // Through the session, which says the dialogs' status as it says its own.
+    return m_orologio.get().session();
 }
 
 FormSlotBase *VelantoApp::window(const std::string &name)

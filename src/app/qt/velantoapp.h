@@ -11,6 +11,7 @@
 #include "keyboard/shortcutsform.h"
 #include "platform/formslot.h"
 #include "platform/localeconventions.h"
+#include "platform/qt/announcer.h"
 #include "platform/signalslots.h"
 #include "settings/optionsform.h"
 #include "settings/settingsmodel.h"
@@ -45,8 +46,10 @@ public:
 
     // With DialogLoading::Deferred the two dialogs that start-up loads are built once the
     // main window's first frame is drawn, or earlier if anything reaches for them first.
+    // With Announcing::Always the clock speaks whether or not a screen reader listens.
     VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
-               DialogLoading dialogs = DialogLoading::Deferred);
+               DialogLoading dialogs = DialogLoading::Deferred,
+               Announcer::Announcing announcing = Announcer::Announcing::WhenListening);
     ~VelantoApp() override;
 
     // Loads the main window (its Load is the start-up sequence), shows it and starts
@@ -116,6 +119,7 @@ private:
     TickSource m_tickSource;
     LocaleConventions m_locale;
     DialogLoading m_dialogLoading;
+    Announcer::Announcing m_announcing;
     FormList m_forms;
     FormSlot<Orologio> m_orologio;
     FormSlot<OptionsForm> m_impostazioni;
