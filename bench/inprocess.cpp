@@ -110,7 +110,7 @@ public:
     // at move 30,000 compares with the same work at the start, digit for digit.
     double timedMove()
     {
-        const bool white = m_window->engine().TurnoBianco;
+        const bool white = m_window->state().TurnoBianco;
         m_clock.advanceSeconds(1);
         const int before0 = m_paints->count(0);
         const int before1 = m_paints->count(1);
@@ -220,12 +220,12 @@ int main(int argc, char *argv[])
     for (int i = 0; i < events; ++i)
         keys.push_back(bench.timedMove());
 
-    while (bench.window().engine().NumeroMossa < moves - window / 2)
+    while (bench.window().state().NumeroMossa < moves - window / 2)
         bench.timedMove();
     std::vector<double> lateKeys;
     for (int i = 0; i < window; ++i)
         lateKeys.push_back(bench.timedMove());
-    const int moveReached = bench.window().engine().NumeroMossa;
+    const int moveReached = bench.window().state().NumeroMossa;
     const long rssAfterMoves = residentKiB();
 
     // Ticks of a new game: the first `events`, then on to `hours` of virtual time. The

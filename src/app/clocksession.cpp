@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clocksession.h"
 
+#include "platform/steadyclock.h"
+#include "platform/tickphase.h"
 #include "settings/settingsmodel.h"
 
 ClockSession::ClockSession(const ClockSessionContext &context, ClockDisplay &display,
                            MainWindowControls &window)
-    : m_display(display), m_window(window), m_slots(context.slots),
+    : m_clock(context.clock), m_display(display), m_window(window), m_slots(context.slots),
       m_engine(context.clock, context.settings, *this, context.slots, context.locale, *this),
       m_dispatch(m_CodiciTasti, context.keySides, context.settings, m_engine)
 {
@@ -20,6 +22,11 @@ void ClockSession::startUp(FormSlot<OptionsForm> &options, FormSlot<ShortcutsFor
                            DialogLoading loading)
 {
     runStartUp(m_engine, options, shortcuts, m_slots, m_CodiciTasti, loading);
+}
+
+int ClockSession::millisecondsToNextTick(int tickMilliseconds) const
+{
+    return ::millisecondsToNextTick(m_clock.microsecondsIntoSecond(), tickMilliseconds);
 }
 
 void ClockSession::PremiEtichetta(int indice)
@@ -40,8 +47,8 @@ void ClockSession::NuovaPartita()
 void ClockSession::AggiornaOrologio()
 {
     m_engine.AggiornaOrologio();
-    const Side running = m_engine.sideToMove();
-    m_narrator.ticked(m_engine.isRunning(), running, m_engine.shownRemaining(running));
+    const Side running = m_engine.state().sideToMove();
+    m_narrator.ticked(m_engine.state().isRunning(), running, m_engine.shownRemaining(running));
 }
 
 void ClockSession::keyPress(std::int16_t code)
@@ -51,12 +58,12 @@ void ClockSession::keyPress(std::int16_t code)
 
 std::string ClockSession::spokenTimes() const
 {
-    return m_narrator.times(m_engine.sideToMove());
+    return m_narrator.times(m_engine.state().sideToMove());
 }
 
 std::string ClockSession::orientation() const
 {
-    return m_narrator.orientation(m_engine.sideToMove(), m_engine.isRunning());
+    return m_narrator.orientation(m_engine.state().sideToMove(), m_engine.state().isRunning());
 }
 
 void ClockSession::applyCorrection(const ClockCorrection &correction)

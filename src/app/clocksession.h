@@ -53,15 +53,18 @@ public:
     // Who hands the clock's sentences to the screen reader; none by default.
     void setSpeechListener(SpeechListener *listener) { m_narrator.setListener(listener); }
 
-    ClockEngine &engine() { return m_engine; }
-    const ClockEngine &engine() const { return m_engine; }
-    CodiciTasti &codiciTasti() { return m_CodiciTasti; }
+    // The clock as it stands and the key table, read only; they change only through the
+    // operations below.
+    ClockState state() const { return m_engine.state(); }
     const CodiciTasti &codiciTasti() const { return m_CodiciTasti; }
-    KeyDispatch &dispatch() { return m_dispatch; }
 
     // The main window's Load: the start-up sequence on the program's two dialogs.
     void startUp(FormSlot<OptionsForm> &options, FormSlot<ShortcutsForm> &shortcuts,
                  DialogLoading loading);
+
+    // How long until the next of the ticks that fall `tickMilliseconds` apart in each
+    // second of the steady clock.
+    int millisecondsToNextTick(int tickMilliseconds) const;
 
     // The clock's operations as the main window's events run them.
     void PremiEtichetta(int indice);
@@ -81,7 +84,7 @@ public:
     void setFaceLeft(int face, int leftTwips) override { m_window.setFaceLeft(face, leftTwips); }
 
     // CorrectableClock
-    bool isClockRunning() const override { return m_engine.isRunning(); }
+    bool isClockRunning() const override { return m_engine.state().isRunning(); }
     ClockCorrection presentState() const override { return m_engine.presentState(); }
     void applyCorrection(const ClockCorrection &correction) override;
 
@@ -102,6 +105,7 @@ private:
     void corrected(const CorrectionMade &correction) override;
     void newGame(const GameSetup &setup) override;
 
+    const SteadyClock &m_clock;
     ClockDisplay &m_display;
     MainWindowControls &m_window;
     SignalSlots &m_slots;

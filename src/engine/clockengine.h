@@ -2,11 +2,28 @@
 #pragma once
 
 #include "engine/clockcorrection.h"
+#include "engine/moveincrement.h"
 #include "engine/side.h"
 #include "platform/localeconventions.h"
 #include "platform/timevalue.h"
 
 #include <cstdint>
+
+// The clock's state as it stands, read only: the fields the engine keeps, by their names.
+struct ClockState
+{
+    bool InPausa = true;
+    bool TurnoBianco = true;
+    TimeValue InizioTurno = 0;
+    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
+    std::int16_t NumeroMossa = 1;
+
+    bool isRunning() const { return !InPausa; }
+    // The player whose face runs, or runs at the next start.
+    Side sideToMove() const { return TurnoBianco ? Side::White : Side::Black; }
+
+    friend bool operator==(const ClockState &, const ClockState &) = default;
+};
 
 class ClockDisplay;
 class ClockEvents;
@@ -40,11 +57,10 @@ public:
     ClockCorrection presentState() const;
     void correct(const ClockCorrection &correction);
 
-    bool InPausa = true;
-    bool TurnoBianco = true;
-    TimeValue InizioTurno = 0;
-    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
-    std::int16_t NumeroMossa = 1;
+    ClockState state() const
+    {
+        return {InPausa, TurnoBianco, InizioTurno, TempoResiduo, NumeroMossa};
+    }
 
     // The status of a fallen flag, written on each tick that flags the running face.
     static constexpr const char *TimeUpStatus = "Tempo!";
@@ -67,10 +83,19 @@ private:
     void showFace(Side face, TimeValue value);
     void showSettledFace(Side face, TimeValue value);
     void showPlayerToMove();
-    TimeValue increment();
+    // The steps of the end of a move.
+    TimeValue settle(Side mover, TimeValue now);
+    MoveControl moveControl();
+    void showMoveEnd(Side mover, TimeValue now);
     // The state as stored, which on a stopped clock is the state the faces show.
     ClockCorrection storedState() const;
     GameSetup gameSetup();
+
+    bool InPausa = true;
+    bool TurnoBianco = true;
+    TimeValue InizioTurno = 0;
+    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
+    std::int16_t NumeroMossa = 1;
 
     const SteadyClock &m_clock;
     TimeControl &m_settings;

@@ -61,12 +61,16 @@ PlainShortcutsForm &ClockFixture::shortcuts()
 
 void ClockFixture::startRunningAt(int face, int numeroMossa, double remainingSeconds)
 {
-    ClockEngine &clock = engine();
-    clock.TurnoBianco = face == 0;
-    clock.NumeroMossa = static_cast<std::int16_t>(numeroMossa);
-    clock.TempoResiduo[sideAt(face)] = fromSeconds(remainingSeconds);
-    if (clock.InPausa)
+    // As an arbiter sets it, on the stopped clock, and started.
+    ClockSession &clock = session();
+    if (clock.isClockRunning())
         clock.CambiaPausa();
+    ClockCorrection state = clock.presentState();
+    state.playerToMove = sideAt(face);
+    state.moveNumber = static_cast<std::int16_t>(numeroMossa);
+    state.remaining[sideAt(face)] = fromSeconds(remainingSeconds);
+    clock.applyCorrection(state);
+    clock.CambiaPausa();
     window().clearWrites();
 }
 

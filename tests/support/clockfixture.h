@@ -54,7 +54,8 @@ public:
 
     // Each of these loads its window hidden when it is not loaded, as every reader does.
     PlainMainWindow &window() { return m_orologio.get(); }
-    ClockEngine &engine() { return window().engine(); }
+    ClockSession &session() { return window().session(); }
+    ClockState state() { return window().state(); }
     PlainOptionsForm &options();
     PlainShortcutsForm &shortcuts();
 
@@ -67,11 +68,12 @@ public:
     void selectMode(int mode) { options().selectOption(mode); }
     void setField(int index, const std::string &text) { options().setFieldText(index, text); }
     void advanceSeconds(int seconds) { m_clock.advanceSeconds(seconds); }
-    void press(int indice) { engine().PremiEtichetta(static_cast<std::int16_t>(indice)); }
-    void keyPress(int code) { window().dispatch().keyPress(static_cast<std::int16_t>(code)); }
-    void tick() { engine().AggiornaOrologio(); }
+    void press(int indice) { session().PremiEtichetta(indice); }
+    void keyPress(int code) { session().keyPress(static_cast<std::int16_t>(code)); }
+    void tick() { session().AggiornaOrologio(); }
 
-    // The running state a move-end test starts from, without playing the moves before it.
+    // The running state a move-end test starts from, without playing the moves before it:
+    // corrected on the stopped clock, then started.
     void startRunningAt(int face, int numeroMossa, double remainingSeconds);
 
 private:

@@ -24,9 +24,8 @@ public:
                              std::vector<std::string> *events = nullptr);
 
     ClockSession &session() { return m_session; }
-    ClockEngine &engine() { return m_session.engine(); }
-    CodiciTasti &codiciTasti() { return m_session.codiciTasti(); }
-    KeyDispatch &dispatch() { return m_session.dispatch(); }
+    ClockState state() const { return m_session.state(); }
+    const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
 
     const std::string &faceText(int face) const { return m_faceText.at(index(face)); }
     // The words a screen reader is given; not noted among the writes.

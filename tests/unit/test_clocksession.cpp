@@ -150,7 +150,7 @@ private:
     ClockFixture &f() { return *m_fixture; }
     ClockSession &session() { return f().window().session(); }
     // One step of a little script: "space", "tick", "press 0", "wait 3", "new", "ask new",
-    // "zero 0" (the face's time set to nothing left), "mode 2", "field 12 5" (an Options
+    // "zero 0" (the face's time corrected to nothing left), "mode 2", "field 12 5" (an Options
     // field's text), "correct 61 42 12 1" (both times in seconds, the move, the player to
     // move), "start-up" (the main window's start-up values), "dialog <text>" (a dialog's
     // status), "skew" (every reading of the clock moves it on by a second).
@@ -181,9 +181,11 @@ void TestClockSession::play(const QString &step)
         session().NuovaPartita();
     else if (words[0] == QLatin1String("ask") && words[1] == QLatin1String("new"))
         f().signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
-    else if (words[0] == QLatin1String("zero"))
-        f().engine().TempoResiduo[sideAt(n)] = 0;
-    else if (words[0] == QLatin1String("mode"))
+    else if (words[0] == QLatin1String("zero")) {
+        ClockCorrection state = session().presentState();
+        state.remaining[sideAt(n)] = 0;
+        session().applyCorrection(state);
+    } else if (words[0] == QLatin1String("mode"))
         f().selectMode(n);
     else if (words[0] == QLatin1String("field"))
         f().setField(n, words[2].toStdString());
@@ -194,7 +196,7 @@ void TestClockSession::play(const QString &step)
         correction.playerToMove = sideAt(words[4].toInt());
         session().applyCorrection(correction);
     } else if (words[0] == QLatin1String("start-up"))
-        f().engine().resetState();
+        session().startUp(f().impostazioni(), f().scorciatoie(), DialogLoading::AtOnce);
     else if (words[0] == QLatin1String("dialog"))
         f().mainWindowControls().setStatusText(words.mid(1).join(QLatin1Char(' ')).toStdString());
     else if (words[0] == QLatin1String("skew"))
@@ -208,6 +210,8 @@ void TestClockSession::events_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("told");
 
+    const QString ZeroWhite = "corrected 300 300 move 1 Bianco to 0 300 move 1 Bianco";
+    const QString ZeroBlack = "corrected 300 300 move 1 Bianco to 300 0 move 1 Bianco";
     const QStringList longControl {"mode 0",    "field 1 5", "field 2 1", "field 4 1",
                                    "field 3 2", "field 7 4", "new"};
 
@@ -242,9 +246,9 @@ void TestClockSession::events_data()
                         "Bianco move 1 used 5 left 295, faces 295 300"};
     QTest::newRow("a flag, once, on the first tick of the zero second, before \"Tempo!\"")
         << QStringList {"zero 0", "space", "tick", "tick", "wait 1", "tick"}
-        << QStringList {"running", "flag Bianco after \"Orologio: in moto\""};
+        << QStringList {ZeroWhite, "running", "flag Bianco after \"Orologio: in moto\""};
     QTest::newRow("Black's flag") << QStringList {"zero 1", "space", "press 0", "tick"}
-                                  << QStringList {"running",
+                                  << QStringList {ZeroBlack, "running",
                                                   "Bianco move 1 used 0 left 300, "
                                                   "faces 300 0",
                                                   "flag Nero after \"Mossa al Nero\""};
@@ -268,9 +272,13 @@ void TestClockSession::events_data()
         << QStringList {"space", "correct 61 42 12 1"} << QStringList {"running"};
     QTest::newRow("a corrected flag falls again")
         << QStringList {"zero 0", "space", "tick", "space", "correct 0 300 1 0", "space", "tick"}
-        << QStringList {"running", "flag Bianco after \"Orologio: in moto\"",
-                        "stopped", "corrected 0 300 move 1 Bianco to 0 300 move 1 Bianco",
-                        "running", "flag Bianco after \"Orologio: in moto\""};
+        << QStringList {ZeroWhite,
+                        "running",
+                        "flag Bianco after \"Orologio: in moto\"",
+                        "stopped",
+                        "corrected 0 300 move 1 Bianco to 0 300 move 1 Bianco",
+                        "running",
+                        "flag Bianco after \"Orologio: in moto\""};
     QTest::newRow("a new game while stopped stops all the same")
         << QStringList {"new"} << QStringList {"stopped", "new rapid game: 300 s + 0 s"};
     QTest::newRow("a new game while running, a move begun before it not told")
@@ -310,20 +318,23 @@ void TestClockSession::speech_data()
         << QStringList {"status: È stata selezionata una nuova cadenza"};
     QTest::newRow("the flag: once, with the player, at the tick that writes \"Tempo!\"")
         << QStringList {"zero 0", "space", "tick", "tick", "tick"}
-        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco"};
+        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
+                        "flag: Tempo! Bianco"};
     QTest::newRow("Black's flag, after the move")
         << QStringList {"zero 1", "space", "press 0", "tick"}
-        << QStringList {"status: Orologio: in moto", "status: Mossa al Nero", "flag: Tempo! Nero"};
+        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
+                        "status: Mossa al Nero", "flag: Tempo! Nero"};
     QTest::newRow("the flag said again after another status")
         << QStringList {"zero 0", "space", "tick", "dialog È stata selezionata una nuova cadenza",
                         "tick"}
-        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco",
-                        "status: È stata selezionata una nuova cadenza", "flag: Tempo! Bianco"};
+        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
+                        "flag: Tempo! Bianco", "status: È stata selezionata una nuova cadenza",
+                        "flag: Tempo! Bianco"};
     QTest::newRow("a restart on a face at zero says the flag again")
         << QStringList {"zero 0", "space", "tick", "space", "space", "tick"}
-        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco",
-                        "status: Orologio: fermato", "status: Orologio: in moto",
-                        "flag: Tempo! Bianco"};
+        << QStringList {"status: Tempi corretti",    "status: Orologio: in moto",
+                        "flag: Tempo! Bianco",       "status: Orologio: fermato",
+                        "status: Orologio: in moto", "flag: Tempo! Bianco"};
     QTest::newRow("a low-time warning at the tick that crosses the point")
         << QStringList {"correct 11 300 1 0", "space", "tick", "wait 1", "tick", "wait 1", "tick"}
         << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
@@ -452,7 +463,7 @@ void TestClockSession::correctionGoesToTheEngine()
     QVERIFY(clock.isClockRunning());
     correction.moveNumber = 30;
     clock.applyCorrection(correction);
-    QCOMPARE(int {f().engine().NumeroMossa}, 12);
+    QCOMPARE(int {f().state().NumeroMossa}, 12);
 }
 
 void TestClockSession::optionsCommand_data()

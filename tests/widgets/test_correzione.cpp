@@ -257,7 +257,11 @@ void TestCorrezione::names()
 void TestCorrezione::announcements()
 {
     // White's time is past the flag; the window says so when it opens.
-    mainWindow().engine().TempoResiduo = {fromSeconds(-1), fromSeconds(75)};
+    ClockCorrection overrun = mainWindow().session().presentState();
+    overrun.remaining = {fromSeconds(-1), fromSeconds(75)};
+    mainWindow().session().applyCorrection(overrun);
+    // A key ends the wait behind "Tempi corretti": the window's opening is said at once.
+    mainWindow().announcer().keyPressed();
     Correzione &window = opened();
     QCOMPARE(lastAnnouncement(),
              QStringLiteral("Correzione dei tempi: Bianco: tempo scaduto da "

@@ -55,7 +55,7 @@ QStringList snapshot(VelantoApp &app)
         lines << QStringLiteral("Pulsante \"%1\"").arg(window->Pulsante()->caption());
         lines << QStringLiteral("mnuClockPause \"%1\"").arg(window->mnuClockPause()->text());
         lines << QStringLiteral("status \"%1\"").arg(window->statusText());
-        const ClockEngine &clock = window->engine();
+        const ClockState clock = window->state();
         lines << QStringLiteral("clock InPausa %1 TurnoBianco %2 NumeroMossa %3 Tempo %4 %5")
                      .arg(clock.InPausa)
                      .arg(clock.TurnoBianco)

@@ -276,15 +276,15 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
              QStringLiteral("Bianco 4 minuti e 57 secondi"));
     QCOMPARE(window().Etichetta(0)->accessibleDescription(), QStringLiteral("0.04.57"));
 
-    const ClockEngine before = window().engine();
+    const ClockState before = window().state();
     sendKey(Qt::Key_F12, QString());
     QCOMPARE(announced(),
              QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 5 minuti, mossa 1, tocca al Nero"));
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
-    QCOMPARE(window().engine().TurnoBianco, before.TurnoBianco);
-    QCOMPARE(window().engine().InPausa, before.InPausa);
-    QCOMPARE(window().engine().TempoResiduo, before.TempoResiduo);
-    QCOMPARE(window().engine().NumeroMossa, before.NumeroMossa);
+    QCOMPARE(window().state().TurnoBianco, before.TurnoBianco);
+    QCOMPARE(window().state().InPausa, before.InPausa);
+    QCOMPARE(window().state().TempoResiduo, before.TempoResiduo);
+    QCOMPARE(window().state().NumeroMossa, before.NumeroMossa);
 
     // Stopped, the key says the same; with Ctrl it is no times key.
     sendKey(Qt::Key_Space, QStringLiteral(" "));

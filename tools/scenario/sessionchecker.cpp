@@ -81,7 +81,7 @@ SessionChecker::Snapshot SessionChecker::take() const
     now.running = m_app.isRunning() && window;
     if (!now.running)
         return now;
-    const ClockEngine &engine = window->engine();
+    const ClockState engine = window->state();
     now.paused = engine.InPausa;
     now.whiteToMove = engine.TurnoBianco;
     now.move = engine.NumeroMossa;
@@ -187,7 +187,7 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
             .arg(QString::fromStdString(m_app.forms().names()));
 
     Orologio &window = *m_app.orologio().ifLoaded();
-    const ClockEngine &engine = window.engine();
+    const ClockState engine = window.state();
     // The correction window is never loaded hidden, and shows only on a stopped clock, whose
     // item for it is available exactly while it is stopped.
     if (now.correction.loaded && !now.correction.shown)

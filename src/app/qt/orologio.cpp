@@ -9,8 +9,6 @@
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
-#include "platform/steadyclock.h"
-#include "platform/tickphase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,8 +63,7 @@ public:
 
 Orologio::Orologio(const ClockSessionContext &context, MainWindowHost &host,
                    Announcer::Announcing announcing)
-    : m_host(host), m_clock(context.clock), m_announcing(announcing),
-      m_session(context, *this, *this)
+    : m_host(host), m_announcing(announcing), m_session(context, *this, *this)
 {
     m_session.addListener(*this);
     Accessibility::install();
@@ -328,7 +325,7 @@ void Orologio::startTimer()
 void Orologio::armTimer()
 {
     static_assert(1000 % TickMilliseconds == 0, "the ticks keep their place in every second");
-    m_timer->start(millisecondsToNextTick(m_clock.microsecondsIntoSecond(), TickMilliseconds));
+    m_timer->start(m_session.millisecondsToNextTick(TickMilliseconds));
 }
 
 void Orologio::Load()
@@ -408,18 +405,18 @@ void Orologio::dispose()
 
 void Orologio::setFaceText(Side side, const std::string &text)
 {
+    // Written five times a second: only a new second reaches the face and the screen reader.
+    if (std::exchange(m_faceText[side], text) == text)
+        return;
     const QString caption = QString::fromStdString(text);
     face(side)->setCaption(caption);
-    // Written five times a second: only a new second reaches the screen reader.
-    if (face(side)->accessibleDescription() != caption)
-        face(side)->setAccessibleDescription(caption);
+    face(side)->setAccessibleDescription(caption);
 }
 
 void Orologio::setFaceWords(Side side, const std::string &words)
 {
-    const QString name = QString::fromStdString(words);
-    if (face(side)->accessibleName() != name)
-        face(side)->setAccessibleName(name);
+    if (std::exchange(m_faceWords[side], words) != words)
+        face(side)->setAccessibleName(QString::fromStdString(words));
 }
 
 void Orologio::setFaceBackColor(Side side, OleColor color)

@@ -95,7 +95,7 @@ public:
     QString statusText() const;
 
     ClockSession &session() { return m_session; }
-    ClockEngine &engine() { return m_session.engine(); }
+    ClockState state() const { return m_session.state(); }
     const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
     // The voice the correction window opens with.
     Announcer &announcer() { return *m_announcer; }
@@ -141,7 +141,6 @@ private:
     void say(const SpeechMessage &message) override;
 
     MainWindowHost &m_host;
-    const SteadyClock &m_clock;
     Announcer::Announcing m_announcing;
     ClockSession m_session;
     std::array<LabelControl *, LabelCount> m_labels {};
@@ -152,6 +151,9 @@ private:
     QAction *m_mnuClockCorrect = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
-    // The status last written; none until then, when the bar shows the credit line.
+    // What the faces and the status show, as last written: the built-in values, and no
+    // status until the first, while the bar shows the credit line.
+    PerSide<std::string> m_faceText {"0.05.00", "0.05.00"};
+    PerSide<std::string> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
     std::optional<std::string> m_status;
 };
