@@ -97,7 +97,7 @@ public:
                 DialogLoading::Deferred, announcing)
     {
         m_app.start();
-        m_window = &m_app.orologio().get();
+        m_window = &m_app.program().orologio().getAs<Orologio>();
         m_paints = std::make_unique<FacePaints>(*m_window);
         while (!m_window->windowHandle() || !m_window->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -147,13 +147,13 @@ public:
 
     void setIncrementSeconds(int seconds)
     {
-        m_app.impostazioni().get().setFieldText(12, std::to_string(seconds));
+        m_app.program().impostazioni().get().setFieldText(12, std::to_string(seconds));
     }
 
     // A rapid game of `minutes` a side, running.
     void newRunningGame(int minutes)
     {
-        m_app.impostazioni().get().setFieldText(11, std::to_string(minutes));
+        m_app.program().impostazioni().get().setFieldText(11, std::to_string(minutes));
         m_window->NuovaPartita();
         m_window->CambiaPausa();
         settle();

@@ -114,37 +114,36 @@ void ClockSession::setStatusText(const std::string &text)
     m_narrator.statusShown(text);
 }
 
+template<class Event, class... Args>
+void ClockSession::tell(Event event, const Args &...args)
+{
+    // The clock's words first, so a listener that speaks too comes after them.
+    (static_cast<ClockEvents &>(m_narrator).*event)(args...);
+    for (ClockEvents *listener : m_listeners)
+        (listener->*event)(args...);
+}
+
 void ClockSession::runStateChanged(RunState state)
 {
-    m_narrator.runStateChanged(state);
-    for (ClockEvents *listener : m_listeners)
-        listener->runStateChanged(state);
+    tell(&ClockEvents::runStateChanged, state);
 }
 
 void ClockSession::moveEnded(const MoveEnded &move)
 {
-    m_narrator.moveEnded(move);
-    for (ClockEvents *listener : m_listeners)
-        listener->moveEnded(move);
+    tell(&ClockEvents::moveEnded, move);
 }
 
 void ClockSession::flagFell(Side side)
 {
-    m_narrator.flagFell(side);
-    for (ClockEvents *listener : m_listeners)
-        listener->flagFell(side);
+    tell(&ClockEvents::flagFell, side);
 }
 
 void ClockSession::corrected(const CorrectionMade &correction)
 {
-    m_narrator.corrected(correction);
-    for (ClockEvents *listener : m_listeners)
-        listener->corrected(correction);
+    tell(&ClockEvents::corrected, correction);
 }
 
 void ClockSession::newGame(const GameSetup &setup)
 {
-    m_narrator.newGame(setup);
-    for (ClockEvents *listener : m_listeners)
-        listener->newGame(setup);
+    tell(&ClockEvents::newGame, setup);
 }

@@ -77,6 +77,8 @@ public:
     // and where the game stands, from the same words.
     std::string spokenTimes() const;
     std::string orientation() const;
+    // A dialog's message, said as the clock's are.
+    void announce(const std::string &message) { m_narrator.dialogMessage(message); }
 
     // MainWindowControls, as the dialogs write the main window. The status is also
     // ClockDisplay's: shown and said.
@@ -104,6 +106,9 @@ private:
     void flagFell(Side side) override;
     void corrected(const CorrectionMade &correction) override;
     void newGame(const GameSetup &setup) override;
+    // Tells an event to the narrator, then to every listener.
+    template<class Event, class... Args>
+    void tell(Event event, const Args &...args);
 
     const SteadyClock &m_clock;
     ClockDisplay &m_display;

@@ -35,6 +35,8 @@ public:
     void faceWordsShown(Side side, const std::string &words) { m_faceWords[side] = words; }
     void moveNumberShown(const std::string &text) { m_moveNumber = text; }
     void statusShown(const std::string &text);
+    // A message of a dialog's, said like a status.
+    void dialogMessage(const std::string &text) { say(SpeechKind::Status, text); }
     // The tick's one reading: the running face's time as it shows, or a clock that stands.
     void ticked(bool running, Side side, TimeValue remaining);
 

@@ -8,12 +8,7 @@
 #include "plainshortcutsform.h"
 #include "sideat.h"
 
-#include "app/optionscommand.h"
-#include "keyboard/keysides.h"
-#include "platform/formslot.h"
-#include "platform/localeconventions.h"
-#include "platform/signalslots.h"
-#include "settings/settingsmodel.h"
+#include "app/clockprogram.h"
 
 #include <cmath>
 #include <string>
@@ -25,35 +20,33 @@ inline long long secondsOf(TimeValue value)
     return std::llround(value * kSecondsPerDay);
 }
 
-// The clock's core wired as the program wires it, on plain controls and a fake clock: the
-// list of loaded windows, the main window (which owns the clock, the key table and the
-// dispatch), the two dialogs with their models and an About dialog. The signal slots live
-// in the main window, as in the program. start() is the main window's load, that is the
-// start-up sequence; closeMainWindow() its unload, the shut-down. It is what the Options
-// dialog's OK reaches, as the program is.
-class ClockFixture final : public OptionsDialogHost, private SignalSlots
+// The clock's core wired as the program wires it: the program object itself, on plain
+// windows and a fake clock, with the start-up's dialogs loaded at once. start() is the main
+// window's load, that is the start-up sequence; closeMainWindow() its unload, the
+// shut-down. It notes each load and disposal of a window in order.
+class ClockFixture final : private ProgramWindows
 {
 public:
     explicit ClockFixture(LocaleConventions locale = LocaleConventions::italian());
-    ~ClockFixture() override;
+    ~ClockFixture();
 
     void start();
     void closeMainWindow();
 
+    ClockProgram &program() { return m_program; }
     FakeClock &clock() { return m_clock; }
-    FormList &forms() { return m_forms; }
-    FormSlot<PlainMainWindow> &orologio() { return m_orologio; }
-    FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
-    FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
-    FormSlot<PlainForm> &informazioni() { return m_informazioni; }
-    SettingsModel &settings() override { return m_settings; }
-    KeySides &keySides() { return m_keySides; }
-    SignalSlots &signalSlots() override { return *this; }
-    MainWindowControls &mainWindowControls() override { return window().session(); }
-    ShortcutsForm &shortcutsForm() override { return m_scorciatoie.get(); }
+    FormList &forms() { return m_program.forms(); }
+    FormSlot<MainWindowForm> &orologio() { return m_program.orologio(); }
+    FormSlot<OptionsForm> &impostazioni() { return m_program.impostazioni(); }
+    FormSlot<ShortcutsForm> &scorciatoie() { return m_program.scorciatoie(); }
+    FormSlot<Form> &informazioni() { return m_program.informazioni(); }
+    SettingsModel &settings() { return m_program.settings(); }
+    KeySides &keySides() { return m_program.keySides(); }
+    SignalSlots &signalSlots() { return m_program.signalSlots(); }
+    MainWindowControls &mainWindowControls() { return m_program.mainWindowControls(); }
 
     // Each of these loads its window hidden when it is not loaded, as every reader does.
-    PlainMainWindow &window() { return m_orologio.get(); }
+    PlainMainWindow &window() { return m_program.orologio().getAs<PlainMainWindow>(); }
     ClockSession &session() { return window().session(); }
     ClockState state() { return window().state(); }
     PlainOptionsForm &options();
@@ -77,21 +70,18 @@ public:
     void startRunningAt(int face, int numeroMossa, double remainingSeconds);
 
 private:
-    std::string optionsSlot() const override;
-    void setOptionsSlot(const std::string &text) override;
-    std::string shortcutsSlot() const override;
-    void setShortcutsSlot(const std::string &text) override;
+    // ProgramWindows: the plain windows, each load noted.
+    std::unique_ptr<MainWindowForm> makeMainWindow(const ClockSessionContext &context,
+                                                   MainWindowHost &host) override;
+    std::unique_ptr<OptionsForm> makeOptions(OptionsDialogHost &host) override;
+    std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &host) override;
+    std::unique_ptr<Form> makeAbout() override;
+    std::unique_ptr<Form> makeCorrection(MainWindowForm &mainWindow) override;
+    void programEnded() override { }
 
-    LocaleConventions m_locale;
     FakeClock m_clock;
     std::vector<std::string> m_events;
     int m_optionsLoads = 0;
     int m_shortcutsLoads = 0;
-    FormList m_forms;
-    FormSlot<PlainMainWindow> m_orologio;
-    FormSlot<OptionsForm> m_impostazioni;
-    FormSlot<ShortcutsForm> m_scorciatoie;
-    FormSlot<PlainForm> m_informazioni;
-    SettingsModel m_settings;
-    KeySides m_keySides;
+    ClockProgram m_program;
 };

@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-PlainMainWindow::PlainMainWindow(const ClockSessionContext &context,
+PlainMainWindow::PlainMainWindow(const ClockSessionContext &context, MainWindowHost &host,
                                  std::vector<std::string> *events)
-    : m_session(context, *this, *this), m_events(events)
+    : m_host(host), m_session(context, *this, *this), m_events(events)
 {
     m_session.setSpeechListener(this);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/clocksession.h"
+#include "app/mainwindowform.h"
+#include "app/mainwindowhost.h"
 #include "engine/clockdisplay.h"
 #include "platform/form.h"
 #include "platform/mainwindowcontrols.h"
@@ -14,16 +16,19 @@
 // clock, the key table and the dispatch) and keeps the two signal slots as captions; it
 // holds every display item the clock writes, starting from the built-in values, and notes
 // each write in order so a test can tell a rewrite from a value that was left alone.
-class PlainMainWindow final : public Form,
+class PlainMainWindow final : public MainWindowForm,
                               public ClockDisplay,
                               public MainWindowControls,
                               public SpeechListener
 {
 public:
-    explicit PlainMainWindow(const ClockSessionContext &context,
-                             std::vector<std::string> *events = nullptr);
+    PlainMainWindow(const ClockSessionContext &context, MainWindowHost &host,
+                    std::vector<std::string> *events = nullptr);
 
-    ClockSession &session() { return m_session; }
+    ClockSession &session() override { return m_session; }
+    // Start-up and shut-down, run by the program around it.
+    void Load() override { m_host.startUp(m_session); }
+    void Unload() override { m_host.shutDown(); }
     ClockState state() const { return m_session.state(); }
     const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
 
@@ -50,8 +55,8 @@ public:
     bool listening() const override { return true; }
     void say(const SpeechMessage &message) override { m_said.push_back(message); }
 
-    std::string slotCaption(int label) const;
-    void setSlotCaption(int label, const std::string &text);
+    std::string slotCaption(int label) const override;
+    void setSlotCaption(int label, const std::string &text) override;
 
     // Form
     void showForm() override { m_visible = true; }
@@ -74,6 +79,7 @@ public:
 private:
     static std::size_t index(int face) { return static_cast<std::size_t>(face); }
 
+    MainWindowHost &m_host;
     ClockSession m_session;
     std::vector<std::string> *m_events;
 

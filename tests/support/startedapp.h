@@ -42,7 +42,7 @@ inline void endApp(std::unique_ptr<VelantoApp> &app)
 }
 
 // The fixture of a window test: a test's init() starts the program, its cleanup() ends it,
-// and in between `m_app->` reaches the program as a pointer to it would.
+// and in between `m_app->` reaches the program object as a pointer to it would.
 class StartedApp
 {
 public:
@@ -60,10 +60,11 @@ public:
     }
     void end() { endApp(m_app); }
 
-    VelantoApp *operator->() const { return m_app.get(); }
-    VelantoApp &operator*() const { return *m_app; }
+    ClockProgram *operator->() const { return &m_app->program(); }
+    ClockProgram &operator*() const { return m_app->program(); }
+    VelantoApp &app() const { return *m_app; }
     FakeClock &clock() { return m_clock; }
-    Orologio &mainWindow() const { return m_app->orologio().get(); }
+    Orologio &mainWindow() const { return m_app->mainWindow(); }
 
     // Shows a window as its menu item does and makes it the active window.
     template<class Window, class Contract>

@@ -510,7 +510,7 @@ void TestClockSession::optionsCommand()
     f().options().setCheckValue(side);
     f().window().clearWrites();
     ScriptedPrompts prompts(yes);
-    runOptionsCommand(static_cast<OptionsCommand>(command), f().options(), f(), prompts);
+    runOptionsCommand(static_cast<OptionsCommand>(command), f().options(), f().program(), prompts);
 
     QCOMPARE(prompts.refused, -1);
     QCOMPARE(prompts.questions, questions);
@@ -537,7 +537,7 @@ void TestClockSession::refusedFieldStoresNothing()
     f().window().clearWrites();
     const SettingsModel::StoredCopy before = f().settings().ValoriOpzioni();
     ScriptedPrompts prompts(true);
-    runOptionsCommand(OptionsCommand::Ok, f().options(), f(), prompts);
+    runOptionsCommand(OptionsCommand::Ok, f().options(), f().program(), prompts);
 
     QCOMPARE(prompts.refused, int {TimeControl::SecondStageHours});
     QCOMPARE(prompts.questions, 0);

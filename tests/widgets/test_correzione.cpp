@@ -51,7 +51,7 @@ private Q_SLOTS:
     void announcements();
 
 private:
-    Orologio &mainWindow() { return m_app->orologio().get(); }
+    Orologio &mainWindow() { return m_app->program().orologio().getAs<Orologio>(); }
     Correzione &opened();
     QString lastAnnouncement()
     {
@@ -80,7 +80,7 @@ void TestCorrezione::cleanup()
 Correzione &TestCorrezione::opened()
 {
     mainWindow().mnuClockCorrect()->trigger();
-    auto *window = m_app->correzione().ifLoaded();
+    auto *window = m_app->program().correzione().ifLoadedAs<Correzione>();
     Q_ASSERT(window);
     QApplication::setActiveWindow(window);
     return *window;
@@ -136,13 +136,13 @@ void TestCorrezione::layout()
 void TestCorrezione::builtOnlyWhenChosen()
 {
     // Start-up and the first frame build no correction window.
-    QVERIFY(!m_app->correzione().isLoaded());
-    QCOMPARE(QString::fromStdString(m_app->forms().names()),
+    QVERIFY(!m_app->program().correzione().isLoaded());
+    QCOMPARE(QString::fromStdString(m_app->program().forms().names()),
              QStringLiteral("Orologio Impostazioni Scorciatoie"));
     Correzione &first = opened();
     QVERIFY(first.isVisible());
     first.Comando(1)->click();
-    QVERIFY(!m_app->correzione().isLoaded());
+    QVERIFY(!m_app->program().correzione().isLoaded());
 }
 
 void TestCorrezione::shownModalAndCentred()
@@ -217,7 +217,7 @@ void TestCorrezione::windowKeys()
     auto *target = window.findChild<QWidget *>(focus);
     target->setFocus();
     QTest::keyClick(target, static_cast<Qt::Key>(key));
-    QVERIFY(!m_app->correzione().isVisible());
+    QVERIFY(!m_app->program().correzione().isVisible());
     QCOMPARE(mainWindow().Etichetta(1)->caption(),
              applied ? QStringLiteral("0.07.00") : QStringLiteral("0.05.00"));
 }

@@ -321,10 +321,10 @@ void TestOrologio::focusTellsTheState()
 void TestOrologio::readerStartTellsTheStateInTheActiveWindow()
 {
     listen();
-    QSignalSpy coming(&*m_app, &VelantoApp::orientationComing);
+    QSignalSpy coming(&m_app.app(), &VelantoApp::orientationComing);
     // In another program's window, a reader that starts hears nothing of the clock.
     QApplication::setActiveWindow(nullptr);
-    m_app->screenReaderStarted();
+    m_app.app().screenReaderStarted();
     QCOMPARE(coming.count(), 0);
 
     // Back in the clock, the focus tells the state; a reader started mid-game then hears
@@ -335,7 +335,7 @@ void TestOrologio::readerStartTellsTheStateInTheActiveWindow()
     m_app.clock().advanceSeconds(2);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
     sendKey(Qt::Key_Space, QStringLiteral(" "));
-    m_app->screenReaderStarted();
+    m_app.app().screenReaderStarted();
     QCOMPARE(coming.count(), 2);
     const QString state = QStringLiteral("Bianco 4 minuti e 58 secondi, Nero 5 minuti, tocca al "
                                          "Nero, orologio fermo. Spazio avvia e ferma, F12 ripete "

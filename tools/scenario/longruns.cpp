@@ -95,7 +95,7 @@ public:
     }
 
     void addSeconds(int seconds) { m_virtualSeconds += seconds; }
-    Orologio &window() { return *m_session.app().orologio().ifLoaded(); }
+    Orologio &window() { return *m_session.app().orologio().ifLoadedAs<Orologio>(); }
 
     // Prints the figures and judges memory; true when the run passed.
     bool finish(const QString &figures)

@@ -69,7 +69,8 @@ const char *const NewGameTexts[] = {
 
 } // namespace
 
-SessionChecker::SessionChecker(VelantoApp &app, const FakeClock &clock) : m_app(app), m_clock(clock)
+SessionChecker::SessionChecker(ClockProgram &app, const FakeClock &clock)
+    : m_app(app), m_clock(clock)
 {
 }
 
@@ -77,7 +78,7 @@ SessionChecker::Snapshot SessionChecker::take() const
 {
     Snapshot now;
     now.milliseconds = m_clock.milliseconds();
-    Orologio *window = m_app.orologio().ifLoaded();
+    Orologio *window = m_app.orologio().ifLoadedAs<Orologio>();
     now.running = m_app.isRunning() && window;
     if (!now.running)
         return now;
@@ -123,7 +124,7 @@ QString SessionChecker::faceText(int face) const
 
 QString SessionChecker::statusText() const
 {
-    return m_app.orologio().ifLoaded()->statusText();
+    return m_app.orologio().ifLoadedAs<Orologio>()->statusText();
 }
 
 QString SessionChecker::wholeSeconds(const char *name, double value)
@@ -186,7 +187,7 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
         return QStringLiteral("expected the main window first in Forms, found \"%1\"")
             .arg(QString::fromStdString(m_app.forms().names()));
 
-    Orologio &window = *m_app.orologio().ifLoaded();
+    Orologio &window = *m_app.orologio().ifLoadedAs<Orologio>();
     const ClockState engine = window.state();
     // The correction window is never loaded hidden, and shows only on a stopped clock, whose
     // item for it is available exactly while it is stopped.

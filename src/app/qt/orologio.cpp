@@ -354,11 +354,6 @@ void Orologio::announceTimes()
     m_announcer->announce(spokenTimes(), SpeechKind::Times);
 }
 
-void Orologio::announce(const QString &message)
-{
-    m_announcer->announce(message);
-}
-
 void Orologio::screenReaderStarted()
 {
     // A reader that starts while the player is in a dialog or another program stays silent

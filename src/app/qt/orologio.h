@@ -2,11 +2,11 @@
 #pragma once
 
 #include "app/clocksession.h"
+#include "app/mainwindowform.h"
 #include "app/mainwindowhost.h"
 #include "app/narrator.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockevents.h"
-#include "platform/form.h"
 #include "platform/mainwindowcontrols.h"
 #include "platform/mainwindowlabels.h"
 #include "platform/qt/announcer.h"
@@ -27,7 +27,7 @@ class QTimer;
 // keys, menu commands and timer onto the clock's operations, and shows what the clock
 // writes.
 class Orologio : public QMainWindow,
-                 public Form,
+                 public MainWindowForm,
                  public ClockDisplay,
                  public MainWindowControls,
                  private ClockEvents,
@@ -53,8 +53,8 @@ public:
     void AggiornaOrologio();
 
     // The Load and Unload events: start-up and shut-down.
-    void Load();
-    void Unload();
+    void Load() override;
+    void Unload() override;
 
     // The Timer event. The program's timer calls it five times a second, just after each
     // fifth of the steady clock's second; the scenario player calls it on virtual time
@@ -70,8 +70,6 @@ public:
     // move number and whose turn it is, as the faces show them. Nothing else changes.
     static constexpr Qt::Key TimesKey = Qt::Key_F12;
     void announceTimes();
-    // A message of another window's, heard through the same announcements.
-    void announce(const QString &message);
     // A screen reader has just started, or started again: if the main window has the
     // focus, it tells where the game stands, as when it gets the focus.
     void screenReaderStarted();
@@ -85,8 +83,8 @@ public:
     QAction *mnuClockCorrect() const { return m_mnuClockCorrect; }
     QStatusBar *BarraStato() const { return m_statusBar; }
 
-    std::string slotCaption(int label) const;
-    void setSlotCaption(int label, const std::string &text);
+    std::string slotCaption(int label) const override;
+    void setSlotCaption(int label, const std::string &text) override;
 
     // MainWindowControls: the Options dialog's OK places a face at the left (360) or the
     // right (6720).
@@ -94,7 +92,7 @@ public:
 
     QString statusText() const;
 
-    ClockSession &session() { return m_session; }
+    ClockSession &session() override { return m_session; }
     ClockState state() const { return m_session.state(); }
     const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
     // The voice the correction window opens with.
