@@ -23,9 +23,9 @@ class QStatusBar;
 class QTimer;
 
 // The main window: the two faces, the move number, the run/stop button, the menus and
-// the status bar. It holds the clock session and the two signal slots, maps its clicks,
-// keys, menu commands and timer onto the clock's operations, and shows what the clock
-// writes.
+// the status bar. It holds the clock session and the two signal slots, turns its clicks,
+// keys, menu commands and timer into the session's operations, paints what the session
+// writes and hands what the clock says to the announcer.
 class Orologio : public QMainWindow,
                  public MainWindowForm,
                  public ClockDisplay,
