@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/clockprogram.h"
 #include "fakeclock.h"
 #include "plainform.h"
 #include "plainmainwindow.h"
 #include "plainoptionsform.h"
 #include "plainshortcutsform.h"
-#include "sideat.h"
-
-#include "app/clockprogram.h"
 
 #include <cmath>
 #include <string>

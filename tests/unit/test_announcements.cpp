@@ -3,8 +3,6 @@
 // orientation sentence and the low-time warnings of the running player; and when each
 // message is handed to the screen reader, on a fake clock.
 
-#include "sideat.h"
-
 #include "app/announcements.h"
 #include "app/speechqueue.h"
 

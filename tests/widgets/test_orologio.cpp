@@ -9,7 +9,6 @@
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
-#include "sideat.h"
 #include "startedapp.h"
 
 #include <QAccessible>
