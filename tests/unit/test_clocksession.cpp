@@ -153,7 +153,8 @@ private:
     // "zero 0" (the face's time corrected to nothing left), "mode 2", "field 12 5" (an Options
     // field's text), "correct 61 42 12 1" (both times in seconds, the move, the player to
     // move), "start-up" (the main window's start-up values), "dialog <text>" (a dialog's
-    // status), "skew" (every reading of the clock moves it on by a second).
+    // status), "skew" (every reading of the clock moves it on by a second), "listen" (what
+    // the clock said so far forgotten).
     void play(const QString &step);
 
     std::unique_ptr<ClockFixture> m_fixture;
@@ -199,6 +200,8 @@ void TestClockSession::play(const QString &step)
         session().startUp(f().impostazioni(), f().scorciatoie(), DialogLoading::AtOnce);
     else if (words[0] == QLatin1String("dialog"))
         f().mainWindowControls().setStatusText(words.mid(1).join(QLatin1Char(' ')).toStdString());
+    else if (words[0] == QLatin1String("listen"))
+        f().window().clearSaid();
     else if (words[0] == QLatin1String("skew"))
         f().clock().setAdvancePerReading(1000);
     else
@@ -317,36 +320,43 @@ void TestClockSession::speech_data()
         << QStringList {"dialog È stata selezionata una nuova cadenza"}
         << QStringList {"status: È stata selezionata una nuova cadenza"};
     QTest::newRow("the flag: once, with the player, at the tick that writes \"Tempo!\"")
-        << QStringList {"zero 0", "space", "tick", "tick", "tick"}
-        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
-                        "flag: Tempo! Bianco"};
+        << QStringList {"zero 0", "listen", "space", "tick", "tick", "tick"}
+        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco"};
     QTest::newRow("Black's flag, after the move")
-        << QStringList {"zero 1", "space", "press 0", "tick"}
-        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
-                        "status: Mossa al Nero", "flag: Tempo! Nero"};
+        << QStringList {"zero 1", "listen", "space", "press 0", "tick"}
+        << QStringList {"status: Orologio: in moto", "status: Mossa al Nero", "flag: Tempo! Nero"};
     QTest::newRow("the flag said again after another status")
-        << QStringList {"zero 0", "space", "tick", "dialog È stata selezionata una nuova cadenza",
+        << QStringList {"zero 0",
+                        "listen",
+                        "space",
+                        "tick",
+                        "dialog È stata selezionata una nuova cadenza",
                         "tick"}
-        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
-                        "flag: Tempo! Bianco", "status: È stata selezionata una nuova cadenza",
-                        "flag: Tempo! Bianco"};
+        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco",
+                        "status: È stata selezionata una nuova cadenza", "flag: Tempo! Bianco"};
     QTest::newRow("a restart on a face at zero says the flag again")
-        << QStringList {"zero 0", "space", "tick", "space", "space", "tick"}
-        << QStringList {"status: Tempi corretti",    "status: Orologio: in moto",
-                        "flag: Tempo! Bianco",       "status: Orologio: fermato",
-                        "status: Orologio: in moto", "flag: Tempo! Bianco"};
+        << QStringList {"zero 0", "listen", "space", "tick", "space", "space", "tick"}
+        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco",
+                        "status: Orologio: fermato", "status: Orologio: in moto",
+                        "flag: Tempo! Bianco"};
     QTest::newRow("a low-time warning at the tick that crosses the point")
-        << QStringList {"correct 11 300 1 0", "space", "tick", "wait 1", "tick", "wait 1", "tick"}
-        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
-                        "warning: Bianco: 10 secondi"};
+        << QStringList {"correct 11 300 1 0",
+                        "listen",
+                        "space",
+                        "tick",
+                        "wait 1",
+                        "tick",
+                        "wait 1",
+                        "tick"}
+        << QStringList {"status: Orologio: in moto", "warning: Bianco: 10 secondi"};
     // A second reading of the clock after the tick's would see 10 s at the first tick, too
     // late for the point.
     QTest::newRow("the warning follows the tick's one reading")
-        << QStringList {"correct 11 300 1 0", "space", "skew", "tick", "tick"}
-        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
-                        "warning: Bianco: 10 secondi"};
+        << QStringList {"correct 11 300 1 0", "listen", "space", "skew", "tick", "tick"}
+        << QStringList {"status: Orologio: in moto", "warning: Bianco: 10 secondi"};
     QTest::newRow("a stop ends the period: no warning for a point already passed")
         << QStringList {"correct 11 300 1 0",
+                        "listen",
                         "space",
                         "tick",
                         "wait 2",
@@ -356,8 +366,8 @@ void TestClockSession::speech_data()
                         "tick",
                         "wait 1",
                         "tick"}
-        << QStringList {"status: Tempi corretti", "status: Orologio: in moto",
-                        "status: Orologio: fermato", "status: Orologio: in moto"};
+        << QStringList {"status: Orologio: in moto", "status: Orologio: fermato",
+                        "status: Orologio: in moto"};
 }
 
 void TestClockSession::speech()
