@@ -304,7 +304,7 @@ class SpeechLog:
         self.start = os.path.getsize(self.path) if os.path.exists(self.path) else 0
 
     def events(self):
-        """(time, "mark" or "end" or "cancel", mark name) in the order played."""
+        """(time, "mark" or "end" or "cancel" or "played", mark name) in the order played."""
         try:
             with open(self.path, "rb") as f:
                 f.seek(self.start)
@@ -324,6 +324,10 @@ class SpeechLog:
                 events.append((t, "end" if name.startswith("__spd_") else "mark", name))
             elif what.startswith("Cancel received"):
                 events.append((t, "cancel", ""))
+            elif what.startswith("speak_queue playback thread reporting end"):
+                # The sink has played the last sample: a short utterance reports no
+                # end mark, only this.
+                events.append((t, "played", ""))
         return events
 
     @staticmethod
@@ -374,16 +378,77 @@ class SpeechLog:
         return False
 
 
+    def ended(self, orca_log, first, quiet):
+        """Whether the speech of the utterances Orca sent from the `first` on has ended, no
+        word played and nothing sent for `quiet` seconds; then (what was heard, when its last
+        word ended), each utterance marked when it was cut short."""
+        utterances = self.utterances(orca_log)
+        events = self.events()
+        now = time_of_day()
+        if utterances[first:]:
+            last_sent = utterances[-1][0]
+            if not any(e[0] >= last_sent for e in events):
+                return None  # sent, and not yet begun
+            if now - last_sent < quiet:
+                return None
+        if events and (events[-1][1] == "mark" or now - events[-1][0] < quiet):
+            return None
+        heard = [text if self.whole(events, sent, last) else f"{text} [cut]"
+                 for sent, text, last in utterances[first:]]
+        played = [e[0] for e in events if e[1] != "cancel"]
+        since = utterances[first][0] if utterances[first:] else now
+        ends = [t for t in played if t >= since]
+        return heard, (ends[-1] if ends else None)
+
+
+def time_of_day():
+    """The wall clock in seconds since midnight, as Orca's and speech-dispatcher's logs
+    write their times."""
+    now = time.time()
+    local = time.localtime(now)
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + now % 1
+
+
 class Checks(Steps):
     def __init__(self, session, desk, orca):
         super().__init__(session, desk)
         self.orca = orca
         self.speech = None  # set by the run, before the screen reader starts
         self.sink = None  # where the run's speech plays, for a screen reader started again
+        self.walk = []  # the keys played and what each brought, for the walk's table
 
     def say(self, what, keys, pattern):
         self.s.key(*keys)
         return self.orca.expect(what, pattern)
+
+    def play(self, key, quiet=2.5):
+        """`key` pressed as a blind player presses it, once the speech before it has ended;
+        waits until the speech it brings has ended too. Returns what was heard on the sink
+        and how long from the key to the end of its last word (None: nothing heard), and
+        keeps them for the walk's table."""
+        first = wait_for(lambda: self.speech.ended(self.orca.text(), 0, quiet) and [
+            len(self.speech.utterances(self.orca.text()))], STEP_TIMEOUT * 4,
+            "the speech before the key to end")[0]
+        pressed = time_of_day()
+        self.s.key(key)
+        heard, end = wait_for(lambda: self.speech.ended(self.orca.text(), first, quiet),
+                              STEP_TIMEOUT * 4, f"the speech after {key} to end")
+        seconds = None if end is None else max(0.0, end - pressed)
+        self.walk.append((key, heard, seconds))
+        log(f"    {key}: {heard} in {'-' if seconds is None else f'{seconds:.1f} s'}")
+        return heard, seconds
+
+    def walk_table(self, title):
+        """The keys played so far as a table, in the test's log and in its own file."""
+        rows = [f"| {key} | {' / '.join(heard) or '(nothing)'} | "
+                f"{'-' if seconds is None else f'{seconds:.1f} s'} |"
+                for key, heard, seconds in self.walk]
+        table = "\n".join([f"{title}", "", "| Key | Heard | Until silence |", "|---|---|---|",
+                           *rows])
+        log(table)
+        with open(os.path.join(self.session.outdir, "correction-walk.md"), "a") as f:
+            f.write(table + "\n\n")
+        self.walk = []
 
     def blind_game(self):
         s = self.s
