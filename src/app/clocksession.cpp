@@ -111,6 +111,12 @@ void ClockSession::flagFell(int face)
         listener->flagFell(face);
 }
 
+void ClockSession::corrected(const CorrectionMade &correction)
+{
+    for (ClockEvents *listener : m_listeners)
+        listener->corrected(correction);
+}
+
 void ClockSession::newGame()
 {
     for (ClockEvents *listener : m_listeners)

@@ -81,6 +81,7 @@ private:
     // ClockEvents: each event goes on to every listener.
     void runStateChanged(RunState state) override;
     void flagFell(int face) override;
+    void corrected(const CorrectionMade &correction) override;
     void newGame() override;
 
     ClockDisplay &m_display;

@@ -249,6 +249,7 @@ void ClockEngine::correct(const ClockCorrection &correction)
     // A move number holds 1 to 32767 wherever the clock counts it.
     if (!InPausa || correction.moveNumber < 1)
         return;
+    const ClockCorrection before = presentState();
     TempoResiduo = correction.remaining;
     NumeroMossa = correction.moveNumber;
     TurnoBianco = correction.playerToMove == 0;
@@ -262,5 +263,6 @@ void ClockEngine::correct(const ClockCorrection &correction)
         showSettledFace(face, TempoResiduo[static_cast<std::size_t>(face)]);
     }
     m_display.setMoveNumberText(std::to_string(NumeroMossa));
+    m_events.corrected({before, presentState()});
     m_display.setStatusText("Tempi corretti");
 }

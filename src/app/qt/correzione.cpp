@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "correzione.h"
 
+#include "app/announcements.h"
 #include "engine/clockcorrection.h"
-#include "engine/spokentime.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
+#include "platform/qt/enterpress.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -95,6 +96,7 @@ void Correzione::createControls()
         auto *add = new QPushButton(QStringLiteral("+2 min"), this);
         add->setObjectName(controlName(QStringLiteral("Aggiungi"), player));
         add->setAutoDefault(false);
+        commandButton(add);
         connect(add, &QPushButton::clicked, this, [this, player] { AggiungiClick(player); });
         m_add[p] = add;
 
@@ -106,6 +108,8 @@ void Correzione::createControls()
 
         auto *turn = new QRadioButton(QString::fromLatin1(at(PlayerNames, player)), this);
         turn->setObjectName(controlName(QStringLiteral("Turno"), player));
+        turn->installEventFilter(this);
+        connect(turn, &QRadioButton::toggled, this, [this] { turnChosen(); });
         m_turn[p] = turn;
     }
     m_move = newBox(this, QStringLiteral("Mossa"), -1);
@@ -114,12 +118,65 @@ void Correzione::createControls()
     for (int i = 0; i < 2; ++i) {
         auto *button = new QPushButton(captions[i], this);
         button->setObjectName(controlName(QStringLiteral("Comando"), i));
-        // Enter and Escape are the window's own keys, whichever control has the focus.
+        // Enter in a field or on the player to move is the window's own key, OK: no
+        // button is the default.
         button->setAutoDefault(false);
         button->setDefault(false);
+        commandButton(button);
         connect(button, &QPushButton::clicked, this, [this, i] { ComandoClick(i); });
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
+}
+
+void Correzione::commandButton(QPushButton *button)
+{
+    // Enter on a focused button presses that button. Only Tab gives a button the focus: a
+    // click leaves it in the field it was in, where Enter still means OK.
+    pressOnEnter(button);
+    button->setFocusPolicy(Qt::TabFocus);
+}
+
+void Correzione::turnChosen()
+{
+    // The pair of choices is one stop of the Tab order, on the checked one, as desktop
+    // radio groups are (the toolkit's own stop is the one last focused, and until then
+    // both): the other is reached by the arrows. A click on the other choice while the
+    // pair has the focus takes the focus along.
+    for (int player = 0; player < 2; ++player) {
+        QRadioButton *turn = Turno(player);
+        QRadioButton *other = Turno(1 - player);
+        if (!turn || !other)
+            return;
+        turn->setFocusPolicy(turn->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+        if (turn->isChecked() && other->hasFocus())
+            turn->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool Correzione::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return FormWidget<Form>::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        break;
+    default:
+        return FormWidget<Form>::eventFilter(watched, event);
+    }
+    // Any arrow moves the choice to the other player: with two choices, every direction
+    // wraps round to the other one.
+    for (int player = 0; player < 2; ++player) {
+        if (watched == Turno(player)) {
+            Turno(1 - player)->setChecked(true);
+            Turno(1 - player)->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return FormWidget<Form>::eventFilter(watched, event);
 }
 
 void Correzione::createTabOrder()
@@ -148,7 +205,7 @@ void Correzione::describeControls()
         Aggiungi(player)->setAccessibleDescription(
             QStringLiteral("Aggiunge 2 minuti al tempo del %1")
                 .arg(QString::fromLatin1(at(PlayerNames, player))));
-        Turno(player)->setAccessibleDescription(QStringLiteral("Tocca al"));
+        Turno(player)->setAccessibleName(QString::fromStdString(Announcements::turnChoice(player)));
     }
     Mossa()->setAccessibleName(
         QString::fromStdString(correctionFieldName({CorrectionField::Move})));
@@ -163,18 +220,11 @@ void Correzione::describeControls()
 void Correzione::fill(const ClockCorrection &state)
 {
     setTexts(correctionTexts(state));
-    QStringList spoken;
     for (int player = 0; player < 2; ++player) {
         const bool ranOut = correctionTimeRanOut(state, player);
         Scaduto(player)->setCaption(ranOut ? QString::fromLatin1(RanOutText) : QString());
         Ore(player)->setAccessibleDescription(ranOut ? QString::fromLatin1(RanOutText) : QString());
-        spoken << QString::fromStdString(
-            spokenFace(player, state.remaining[static_cast<std::size_t>(player)], ranOut));
     }
-    m_opening = QStringLiteral("Correzione dei tempi: %1, %2, mossa %3, tocca al %4")
-                    .arg(spoken[0], spoken[1])
-                    .arg(state.moveNumber)
-                    .arg(QString::fromLatin1(at(PlayerNames, state.playerToMove == 1 ? 1 : 0)));
     Ore(0)->setFocus();
     Ore(0)->selectAll();
 }
@@ -240,6 +290,12 @@ void Correzione::AggiungiClick(int index)
         return;
     }
     setTexts(edited);
+    // The fields were written with the carries made: whole numbers in range.
+    const auto p = static_cast<std::size_t>(index);
+    const std::int64_t seconds
+        = (std::stoll(edited.hours[p]) * 60 + std::stoll(edited.minutes[p])) * 60
+        + std::stoll(edited.seconds[p]);
+    m_announcer.announce(QString::fromStdString(Announcements::penaltySentence(index, seconds)));
 }
 
 void Correzione::ComandoClick(int index)
@@ -257,15 +313,15 @@ void Correzione::ComandoClick(int index)
         clock.applyCorrection(*check.correction);
         return;
     }
+    Announcer &announcer = m_announcer;
     requestUnload();
+    announcer.announce(QString::fromStdString(Announcements::correctionCancelledSentence()));
 }
 
 void Correzione::showForm()
 {
-    const bool opening = !isVisible();
+    // The screen reader names the focused field first; the fields hold the times.
     FormWindow::show(this);
-    if (opening)
-        m_announcer.announce(m_opening);
 }
 
 void Correzione::keyPressEvent(QKeyEvent *event)

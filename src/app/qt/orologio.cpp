@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStatusBar>
@@ -49,7 +50,8 @@ const ControlGeometry Layout[] = {
 };
 
 // A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
-// access keys Alt+O, Alt+I, Alt+? keep working.
+// access keys Alt+O, Alt+I, Alt+? keep working. In the menus the greyed items can be
+// reached.
 class NoAltNavigationStyle : public QProxyStyle
 {
 public:
@@ -58,6 +60,10 @@ public:
     {
         if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
             return 0;
+        // The arrows reach a greyed item too, which a screen reader says as unavailable,
+        // so that a blind player learns that it is there.
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
+            return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -122,7 +128,7 @@ void Orologio::createControls()
         Etichetta(slot)->setForeColor(Colors::Black);
     createRunStopButton(client);
     createSlogans();
-    describeControls(client);
+    describeControls();
 }
 
 void Orologio::createFaces()
@@ -189,14 +195,13 @@ void Orologio::createSlogans()
     }
 }
 
-void Orologio::describeControls(QWidget *client)
+void Orologio::describeControls()
 {
     // The move number is read with its heading; the slogans, the fixed "0", the slots
     // and the button's grey frame say nothing a player needs.
     Etichetta(MoveNumberHeading)->setBuddy(Etichetta(MoveNumber));
     for (int i : {LeftSlogan, RightSlogan, FixedZero, RunStopFrame, OptionsSlot, ShortcutsSlot})
         Accessibility::hideFromTree(Etichetta(i));
-    m_announcer = new Announcer(client);
 }
 
 void Orologio::createMenus()
@@ -218,6 +223,9 @@ void Orologio::createMenus()
 
     QMenu *clock = bar->addMenu(QStringLiteral("&Orologio"));
     clock->setObjectName(QStringLiteral("mnuClock"));
+    clock->setStyle(style);
+    clock->installEventFilter(this);
+    m_mnuClock = clock;
     clock->menuAction()->setObjectName(QStringLiteral("mnuClock"));
     connect(addItem(clock, "mnuClockNew", QStringLiteral("Nuovo"),
                     QKeySequence(QStringLiteral("Ctrl+N"))),
@@ -274,6 +282,9 @@ void Orologio::createStatusBar()
     // Until the first status message the bar shows the program's credit line.
     m_statusText->setText(QStringLiteral("Velanto " VELANTO_VERSION_TEXT));
     m_statusBar->setAccessibleName(m_statusText->text());
+    // A message shown inside the status bar is read as the status it is, without the word
+    // "notifica" before each one.
+    m_announcer = new Announcer(m_statusBar);
 }
 
 void Orologio::PremiEtichetta(int indice)
@@ -456,10 +467,15 @@ void Orologio::setStatusText(const std::string &text)
     // "Tempo!" is written again on every tick of the second that reads zero: said once. Any
     // other message is said again when written again (a second new game, a second OK).
     const std::optional<int> flagged = std::exchange(m_flaggedFace, std::nullopt);
+    const bool corrected = std::exchange(m_corrected, false);
     const QString message = QString::fromStdString(text);
+    // A correction's status is said with the times and the move it set.
+    const QString said = corrected
+        ? QString::fromStdString(Announcements::correctedSentence(m_session.spokenTimes()))
+        : message;
     if (message == m_statusText->text()) {
         if (!flagged)
-            m_announcer->announce(message);
+            m_announcer->announce(said);
         return;
     }
     m_statusText->setText(message);
@@ -468,7 +484,7 @@ void Orologio::setStatusText(const std::string &text)
         m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*flagged)),
                               Announcer::Kind::Flag);
     else
-        m_announcer->announce(message);
+        m_announcer->announce(said);
 }
 
 void Orologio::runStateChanged(RunState state)
@@ -481,9 +497,37 @@ void Orologio::flagFell(int face)
     m_flaggedFace = face;
 }
 
+void Orologio::corrected(const CorrectionMade &)
+{
+    m_corrected = true;
+}
+
+void Orologio::correctionRefused()
+{
+    m_announcer->announce(QString::fromStdString(Announcements::correctionWhileRunningSentence()));
+}
+
+bool Orologio::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the greyed "Correggi tempi..." says why it does not open; the menu stays.
+    if (watched == m_mnuClock && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && m_mnuClock->activeAction() == m_mnuClockCorrect && !m_mnuClockCorrect->isEnabled()) {
+            correctionRefused();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
     m_announcer->keyPressed();
+    // The item's shortcut is dead while it is greyed, and the key comes here.
+    if (!m_mnuClockCorrect->isEnabled()
+        && QKeySequence(event->keyCombination()) == m_mnuClockCorrect->shortcut())
+        correctionRefused();
     if (event->key() == TimesKey
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         announceTimes();
@@ -500,10 +544,15 @@ void Orologio::keyPressEvent(QKeyEvent *event)
 
 void Orologio::changeEvent(QEvent *event)
 {
-    // Given the focus (at start-up, back from a dialog), the window tells where the game
-    // stands.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_announcer->tellOrientation([this] { return orientation(); });
+    // Given the focus at start-up or back from another program, the window tells where the
+    // game stands. Back from one of its own dialogs it says nothing of its own: the player
+    // was there a moment ago, and the dialog has said what it did.
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow())
+            m_lostToOwnWindow = QApplication::activeWindow() != nullptr;
+        else if (!std::exchange(m_lostToOwnWindow, false))
+            m_announcer->tellOrientation([this] { return orientation(); });
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -18,6 +18,7 @@
 class Announcer;
 class LabelControl;
 class QAction;
+class QMenu;
 class QStatusBar;
 class QTimer;
 
@@ -122,7 +123,7 @@ private:
     void createMoveNumber();
     void createRunStopButton(QWidget *client);
     void createSlogans();
-    void describeControls(QWidget *client);
+    void describeControls();
     void createMenus();
     void createStatusBar();
     void armTimer();
@@ -130,9 +131,13 @@ private:
     QString orientation() const;
 
     // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
-    // as a flag, ahead of what follows it.
+    // as a flag, ahead of what follows it; a correction's status says what it set.
     void runStateChanged(RunState state) override;
     void flagFell(int face) override;
+    void corrected(const CorrectionMade &correction) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+T or the greyed item while the clock runs: the player is told why nothing opens.
+    void correctionRefused();
 
     MainWindowHost &m_host;
     const SteadyClock &m_clock;
@@ -147,5 +152,11 @@ private:
     Announcer *m_announcer = nullptr;
     // Set by a flag, taken by the status text that says it.
     std::optional<int> m_flaggedFace;
+    // Set by a correction, taken by the status text that says it.
+    bool m_corrected = false;
+    // The window lost the focus to another of the clock's windows (a dialog), not to
+    // another program: given it back, it says nothing of its own.
+    bool m_lostToOwnWindow = false;
+    QMenu *m_mnuClock = nullptr;
     Announcements::LowTimeWarnings m_warnings;
 };
