@@ -317,8 +317,8 @@ class Checks(Steps):
 
     def correction(self):
         """The correction window after the zero-minute game: both times run out, said by
-        the hours fields (the tree's rows), its controls named; "Tempi corretti" announced with the times and
-        the move it set, and the times key says the corrected times."""
+        the hours fields (the tree's rows), its controls named; "Tempi corretti" announced
+        with the times and the move it set, and the times key says the corrected times."""
         s = self.s
         s.focus_main()
         s.key("ctrl+t")

@@ -392,13 +392,16 @@ class SpeechLog:
         return False
 
 
-    def ended(self, orca_log, first, quiet):
+    def ended(self, orca_log, first, quiet, since=0.0):
         """Whether the speech of the utterances Orca sent from the `first` on has ended, no
-        word played and nothing sent for `quiet` seconds; then (what was heard, when its last
-        word ended), each utterance marked when it was cut short."""
+        word played and nothing sent for `quiet` seconds, and none since `since` (a key,
+        which Orca may take a moment to answer); then (what was heard, when its last word
+        ended), each utterance marked when it was cut short."""
         utterances = self.utterances(orca_log)
         events = self.events()
         now = time_of_day()
+        if now - since < quiet:
+            return None
         if utterances[first:]:
             last_sent = utterances[-1][0]
             if not any(e[0] >= last_sent for e in events):
@@ -448,8 +451,9 @@ class Checks(Steps):
             "the speech before the key to end")[0]
         pressed = time_of_day()
         self.s.key(key)
-        heard, end = wait_for(lambda: self.speech.ended(self.orca.text(), first, quiet),
-                              STEP_TIMEOUT * 4, f"the speech after {key} to end")
+        heard, end = wait_for(
+            lambda: self.speech.ended(self.orca.text(), first, quiet, pressed),
+            STEP_TIMEOUT * 4, f"the speech after {key} to end")
         seconds = None if end is None else max(0.0, end - pressed)
         self.walk.append((key, heard, seconds))
         self.pressed = pressed
