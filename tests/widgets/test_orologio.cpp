@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -468,6 +469,8 @@ void TestOrologio::correctionWhileRunningSaysToStop()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(menu, Qt::Key_Down);
     QCOMPARE(menu->activeAction(), window().mnuClockCorrect());
+    if (const QString dir = qEnvironmentVariable("VELANTO_GRAB_DIR"); !dir.isEmpty())
+        menu->grab().save(QDir(dir).filePath(QStringLiteral("menu-greyed-item.png")));
     const qsizetype told = allAnnounced().count(stop);
     QTest::keyClick(menu, Qt::Key_Return);
     QVERIFY(menu->isVisible());

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <utility>
@@ -65,6 +66,22 @@ public:
         if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The style draws a greyed item the arrows have reached as if nothing were: a frame
+        // in the highlight colour shows a sighted player where the keyboard stands.
+        if (element == CE_MenuItem && (option->state & State_Selected)
+            && !(option->state & State_Enabled)) {
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Active, QPalette::Highlight));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
     }
 };
 
