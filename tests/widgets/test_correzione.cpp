@@ -243,7 +243,11 @@ void TestCorrezione::windowKeys()
     window.Minuti(1)->setText(QStringLiteral("7"));
     auto *target = window.findChild<QWidget *>(focus);
     target->setFocus();
-    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    // The key acts as it is let go, as a button's click does: the window is still there
+    // for the release.
+    QTest::keyPress(target, static_cast<Qt::Key>(key));
+    QVERIFY(m_app->correzione().isVisible());
+    QTest::keyRelease(target, static_cast<Qt::Key>(key));
     QCOMPARE(m_app->correzione().isVisible(), stays);
     if (stays) {
         QCOMPARE(window.Minuti(1)->text(), QStringLiteral("9"));

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 constexpr int ClientWidth = 5400;
@@ -51,6 +54,7 @@ auto at(const Array &array, int index)
 QLineEdit *newBox(QWidget *parent, const QString &name, int index)
 {
     auto *box = new QLineEdit(parent);
+    box->installEventFilter(parent);
     box->setObjectName(controlName(name, index));
     box->setAlignment(Qt::AlignCenter);
     return box;
@@ -155,6 +159,11 @@ void Correzione::turnChosen()
 
 bool Correzione::eventFilter(QObject *watched, QEvent *event)
 {
+    // A field takes the release of every key it is sent: Enter and Escape are the window's
+    // before they reach it.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && commandKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return FormWidget<Form>::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -324,22 +333,53 @@ void Correzione::showForm()
     FormWindow::show(this);
 }
 
-void Correzione::keyPressEvent(QKeyEvent *event)
+namespace {
+
+// Enter and Escape, the window's own keys: OK and Annulla.
+std::optional<int> windowCommand(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        event->accept();
-        ComandoClick(0);
-        return;
+        return 0;
     case Qt::Key_Escape:
-        event->accept();
-        ComandoClick(1);
-        return;
+        return 1;
     default:
-        break;
+        return std::nullopt;
     }
-    FormWidget<Form>::keyPressEvent(event);
+}
+
+} // namespace
+
+bool Correzione::commandKey(QKeyEvent *event)
+{
+    const std::optional<int> command = windowCommand(event);
+    if (!command)
+        return false;
+    event->accept();
+    // The command waits for the key to be let go, as a button's click does: a screen
+    // reader's bridge holds each key event until the reader has seen it, and one for a
+    // window the press had closed would be lost. Only a key pressed in this window acts,
+    // not the release of one that closed a message.
+    if (event->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress)
+        m_commandKey = event->key();
+    else if (std::exchange(m_commandKey, 0) == event->key())
+        ComandoClick(*command);
+    return true;
+}
+
+void Correzione::keyPressEvent(QKeyEvent *event)
+{
+    if (!commandKey(event))
+        FormWidget<Form>::keyPressEvent(event);
+}
+
+void Correzione::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!commandKey(event))
+        FormWidget<Form>::keyReleaseEvent(event);
 }
 
 QSize Correzione::sizeHint() const

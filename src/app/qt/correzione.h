@@ -49,6 +49,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -56,6 +57,7 @@ private:
     void createTabOrder();
     void commandButton(QPushButton *button);
     void turnChosen();
+    bool commandKey(QKeyEvent *event);
     void describeControls();
     void fill(const ClockCorrection &state);
     CorrectionTexts texts() const;
@@ -74,4 +76,5 @@ private:
     QLineEdit *m_move = nullptr;
     std::array<QRadioButton *, 2> m_turn {};
     std::array<QPushButton *, 2> m_buttons {};
+    int m_commandKey = 0; // Enter or Escape pressed here, acted on when let go
 };
