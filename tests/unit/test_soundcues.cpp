@@ -37,7 +37,7 @@ void TestSoundCues::cues_data()
 
     QTest::newRow("a period through both points")
         << QList<Tick> {{true, 0, 12}, {true, 0, 11}, {true, 0, 10}, {true, 0, 10}, {true, 0, 9},
-                        {true, 0, 1}, {true, 0, 0}, {true, 0, 0}, {true, 0, -1}}
+                        {true, 0, 1},  {true, 0, 0},  {true, 0, 0},  {true, 0, -1}}
         << "..W...F..";
     QTest::newRow("begun at the warning's second: the flag alone")
         << QList<Tick> {{true, 0, 10}, {true, 0, 9}, {true, 0, 0}} << "..F";
@@ -50,19 +50,16 @@ void TestSoundCues::cues_data()
     QTest::newRow("a tick held up past both points: the flag alone")
         << QList<Tick> {{true, 0, 30}, {true, 0, 0}, {true, 0, -1}} << ".F.";
     QTest::newRow("once a period: a stop and a start above ten seconds sound again")
-        << QList<Tick> {{true, 0, 11}, {true, 0, 10}, {false, 0, 10}, {true, 0, 10},
-                        {true, 0, 9}}
+        << QList<Tick> {{true, 0, 11}, {true, 0, 10}, {false, 0, 10}, {true, 0, 10}, {true, 0, 9}}
         << ".W...";
     QTest::newRow("the other face's period is its own")
-        << QList<Tick> {{true, 0, 11}, {true, 0, 10}, {true, 1, 20}, {true, 1, 10}, {true, 0, 10},
-                        {true, 0, 0}}
+        << QList<Tick> {{true, 0, 11}, {true, 0, 10}, {true, 1, 20},
+                        {true, 1, 10}, {true, 0, 10}, {true, 0, 0}}
         << ".W.W.F";
     QTest::newRow("an increment that lifts the face above ten seconds arms it again")
-        << QList<Tick> {{true, 0, 11}, {true, 0, 10}, {true, 1, 40}, {true, 0, 13},
-                        {true, 0, 10}}
+        << QList<Tick> {{true, 0, 11}, {true, 0, 10}, {true, 1, 40}, {true, 0, 13}, {true, 0, 10}}
         << ".W..W";
-    QTest::newRow("stopped, nothing")
-        << QList<Tick> {{false, 0, 10}, {false, 0, 0}} << "..";
+    QTest::newRow("stopped, nothing") << QList<Tick> {{false, 0, 10}, {false, 0, 0}} << "..";
 }
 
 void TestSoundCues::cues()
@@ -73,7 +70,7 @@ void TestSoundCues::cues()
     QString given;
     for (const Tick &tick : ticks) {
         const auto cue = cues.update(tick.running, tick.face, fromSeconds(tick.seconds));
-        given += !cue                            ? QLatin1Char('.')
+        given += !cue                         ? QLatin1Char('.')
             : *cue == SoundCues::Cue::LowTime ? QLatin1Char('W')
                                               : QLatin1Char('F');
     }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,35 @@ QMargins guessedFrame(const QWidget *window)
         guess = frameOf(other);
     }
     return guess.value_or(QMargins());
+}
+
+// Another window of the program in full screen, if one is.
+QWidget *fullScreenWindow(const QWidget *window)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows) {
+        if (other != window && other->isVisible() && other->isFullScreen())
+            return other;
+    }
+    return nullptr;
+}
+
+// A window opened over the clock in full screen belongs to it, so that the window manager
+// keeps it above; under X11 it is centred on that screen, where the player looks.
+void placeAbove(QWidget *window, QWidget *fullScreen)
+{
+    window->setProperty("velantoPlaced", true);
+    window->adjustSize();
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(fullScreen->windowHandle());
+    if (!WindowSystem::isWayland()) {
+        window->setScreen(fullScreen->screen());
+        const std::optional<QMargins> frame = FrameExtents::windowManagerRunning()
+            ? FrameExtents::announced(window)
+            : std::optional<QMargins>(QMargins());
+        FormWindow::centre(window, frame.value_or(guessedFrame(window)));
+    }
 }
 
 void placeFirstTime(QWidget *window)
@@ -115,7 +145,9 @@ void centre(QWidget *window, const QMargins &frame)
 
 void show(QWidget *window)
 {
-    if (!window->property("velantoPlaced").toBool()) {
+    if (QWidget *fullScreen = fullScreenWindow(window)) {
+        placeAbove(window, fullScreen);
+    } else if (!window->property("velantoPlaced").toBool()) {
         window->setProperty("velantoPlaced", true);
         window->adjustSize();
         placeFirstTime(window);
