@@ -58,24 +58,6 @@ QWidget *fullScreenWindow(const QWidget *window)
     return nullptr;
 }
 
-// A window opened over the clock in full screen belongs to it, so that the window manager
-// keeps it above; under X11 it is centred on that screen, where the player looks.
-void placeAbove(QWidget *window, QWidget *fullScreen)
-{
-    window->setProperty("velantoPlaced", true);
-    window->adjustSize();
-    window->winId();
-    if (QWindow *handle = window->windowHandle())
-        handle->setTransientParent(fullScreen->windowHandle());
-    if (!WindowSystem::isWayland()) {
-        window->setScreen(fullScreen->screen());
-        const std::optional<QMargins> frame = FrameExtents::windowManagerRunning()
-            ? FrameExtents::announced(window)
-            : std::optional<QMargins>(QMargins());
-        FormWindow::centre(window, frame.value_or(guessedFrame(window)));
-    }
-}
-
 void placeFirstTime(QWidget *window)
 {
     // A Wayland compositor places every window itself.
@@ -95,6 +77,19 @@ void placeFirstTime(QWidget *window)
     FormWindow::centre(window, guessedFrame(window));
     FrameExtents::onAnnounced(
         window, 3000, [window](const QMargins &frame) { FormWindow::centre(window, frame); });
+}
+
+// A window opened over the clock in full screen belongs to it, so that the window manager
+// keeps it above, and is centred on that screen, where the player looks.
+void placeAbove(QWidget *window, QWidget *fullScreen)
+{
+    window->setProperty("velantoPlaced", true);
+    window->adjustSize();
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(fullScreen->windowHandle());
+    window->setScreen(fullScreen->screen());
+    placeFirstTime(window);
 }
 
 } // namespace
