@@ -254,6 +254,10 @@ class Checks(Steps):
             # Under the sanitizers: Mesa's EGL, which Qt's Wayland client starts, unloads its
             # driver at exit; only a full unwind names the Mesa frames its suppression needs.
             environment["LSAN_OPTIONS"] = "fast_unwind_on_malloc=0:" + lsan
+            # Qt 6.4's compose input context leaks its xkb compose state on Wayland once the
+            # window has been in full screen, from a plugin unloaded by exit that no
+            # suppression can name; weston offers no input method to test anyway.
+            environment["QT_IM_MODULE"] = "none"
         self.session.start_velanto(log_name, environment)
         self.s.attach()
         log(f"    velanto up in {time.monotonic() - self.session.started_at:.1f} s")
