@@ -7,6 +7,7 @@
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/frameextents.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -364,6 +366,10 @@ void Orologio::setFullScreen(bool on)
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         showFullScreen();
+        // An X display without a window manager (a kiosk, a projector's own display) has
+        // nobody to honour the request: the window takes the screen itself.
+        if (!WindowSystem::isWayland() && !FrameExtents::windowManagerRunning() && screen())
+            setGeometry(screen()->geometry());
         fitToScreen();
     } else {
         showNormal();
