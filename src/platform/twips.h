@@ -50,15 +50,11 @@ struct PixelScale
 
 inline PixelRect toPixels(const TwipsRect &r, const PixelScale &scale)
 {
-    if (scale.factor == 1.0)
-        return [&] {
-            PixelRect px = toPixels(r);
-            px.x += scale.x;
-            px.y += scale.y;
-            return px;
-        }();
+    // Edges are rounded, not widths, at any factor: neighbours stay neighbours.
     const auto edge = [&scale](int twips) {
-        return static_cast<int>(std::lround(twips * scale.factor / kTwipsPerPixel));
+        return scale.factor == 1.0
+            ? twipsToPixels(twips)
+            : static_cast<int>(std::lround(twips * scale.factor / kTwipsPerPixel));
     };
     const int x = edge(r.left);
     const int y = edge(r.top);
