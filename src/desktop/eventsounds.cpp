@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eventsounds.h"
 
+#include <QDeadlineTimer>
+
 #include <canberra.h>
 
 #include <cstdio>
 
 namespace {
+
+constexpr int ExitPatienceMs = 1000;
 
 // The sound theme's names: a short warning, and the alarm of a time that has run out.
 const char *eventId(EventSounds::Sound sound)
@@ -79,18 +83,22 @@ private:
     bool m_complained = false;
 };
 
-EventSounds::EventSounds(QObject *parent) : QObject(parent), m_player(new Player)
+EventSounds::EventSounds(QObject *parent)
+    : QObject(parent), m_thread(new QThread), m_player(new Player)
 {
-    m_thread.setObjectName(QStringLiteral("sounds"));
-    m_player->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_player, &QObject::deleteLater);
-    m_thread.start(QThread::LowPriority);
+    m_thread->setObjectName(QStringLiteral("sounds"));
+    m_player->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_player, &QObject::deleteLater);
+    m_thread->start(QThread::LowPriority);
 }
 
 EventSounds::~EventSounds()
 {
-    m_thread.quit();
-    m_thread.wait();
+    m_thread->quit();
+    // A sound server that took the connection and never answers (a stopped daemon) holds
+    // the thread in libcanberra: the program ends without it rather than wait for it.
+    if (m_thread->wait(QDeadlineTimer(ExitPatienceMs)))
+        delete m_thread;
 }
 
 void EventSounds::play(Sound sound)

@@ -25,6 +25,7 @@ public:
 
 private:
     class Player;
-    QThread m_thread;
+    // Left running at the end if a sound server that took the connection never answers.
+    QThread *m_thread = nullptr;
     Player *m_player = nullptr;
 };

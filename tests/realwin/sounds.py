@@ -6,13 +6,15 @@ A PulseAudio server of the test's own (its own runtime directory) plays into a n
 whose monitor parec records while White's last 12 seconds run out. Silent by default, from
 the start through the flag; with "Suoni" checked, sound in the recording as the face turns
 to 0.00.10 and at the flag, and nowhere else; without any sound server, the clock runs on
-through the flag and says once, on standard error, that it has no sound.
+through the flag and says once, on standard error, that it has no sound; with a server
+that never answers, it runs on as well and ends at once when closed.
 
     sounds.py VELANTO_BINARY OUTPUT_DIRECTORY
 """
 
 import array
 import os
+import signal
 import sys
 import time
 
@@ -150,27 +152,42 @@ def checks(session):
             if not -0.1 <= delay <= 1.0:
                 raise Failure(f"the sound for {text} came {delay:.2f} s after the face")
 
-    def no_server():
-        s = Desk(session)
-        s.session.start_velanto("velanto-no-server.log",
-                                {"PULSE_SERVER": "unix:" + os.path.join(session.tmp, "none")})
-        s.attach()
-        s.expect("the start-up texts", button="GIOCA")
-        steps.s = s
-        steps.click_menu("Impostazioni", "Suoni")
-        twelve_seconds_left(s)
-        run_out(s)
-        output = session.velanto_output()
-        complaints = [l for l in output.splitlines() if "suoni non disponibili" in l]
-        if len(complaints) != 1:
-            raise Failure(f"wanted one line on standard error, found: {output[-1000:]}")
-        log(f"    {complaints[0]}")
-        s.close_box(s.main_wid, "the main window")
-        s.expect_exit("the close box")
+    def without_sound(name, server, complaint):
+        """The clock with "Suoni" checked and no server to play them: it runs on through
+        the flag and ends at once when closed; `complaint` the line it says, if any."""
+        def check():
+            s = Desk(session)
+            s.session.start_velanto(f"velanto-{name}.log", {"PULSE_SERVER": server})
+            s.attach()
+            s.expect("the start-up texts", button="GIOCA")
+            steps.s = s
+            steps.click_menu("Impostazioni", "Suoni")
+            twelve_seconds_left(s)
+            run_out(s)
+            output = session.velanto_output()
+            said = [line for line in output.splitlines() if "suoni non disponibili" in line]
+            if len(said) != (1 if complaint else 0) or (complaint and complaint not in said[0]):
+                raise Failure(f"wanted {complaint or 'nothing'} on standard error, found: "
+                              f"{output[-1000:]}")
+            log(f"    {said[0] if said else 'nothing said'}")
+            s.close_box(s.main_wid, "the main window")
+            s.expect_exit("the close box")
+        return check
 
     steps.step("silent by default, through the flag", silent_by_default)
     steps.step("\"Suoni\": sound at 0.00.10 and at the flag only", sounds_on)
-    steps.step("no sound server: the clock runs on, one line said", no_server)
+    steps.step("no sound server: the clock runs on, one line said",
+               without_sound("no-server", "unix:" + os.path.join(session.tmp, "none"),
+                             "Not available"))
+    # A server held still by SIGSTOP takes the connection and never answers: the sounds'
+    # thread waits on it, the keys, the faces and the end do not.
+    os.kill(pulse.process.pid, signal.SIGSTOP)
+    try:
+        steps.step("a sound server that never answers: the clock runs on and ends at once",
+                   without_sound("stopped-server", pulse.server, None))
+    finally:
+        os.kill(pulse.process.pid, signal.SIGCONT)
+
 
 
 if __name__ == "__main__":
