@@ -338,17 +338,30 @@ class SpeechLog:
         return events
 
     @staticmethod
-    def utterances(orca_log):
-        """(time sent, text, last mark) of every utterance Orca sent, in order."""
+    def sent(orca_log):
+        """(time sent, text, its marks) of every utterance Orca sent, in order."""
         found = []
         for m in re.finditer(r"^(\d+):(\d+):(\d+\.\d+) - SPEECH DISPATCHER: Speaking '(.*)' *$",
                              orca_log, re.M):
             h, mi, sec, ssml = m.groups()
             marks = re.findall(r'<mark name="([^"]+)"/>', ssml)
             text = re.sub(r"<[^>]+>", "", ssml)
-            found.append((int(h) * 3600 + int(mi) * 60 + float(sec), text,
-                          marks[-1] if marks else None))
+            found.append((int(h) * 3600 + int(mi) * 60 + float(sec), text, marks))
         return found
+
+    @classmethod
+    def utterances(cls, orca_log):
+        """(time sent, text, last mark) of every utterance Orca sent, in order."""
+        return [(t, text, marks[-1] if marks else None) for t, text, marks in cls.sent(orca_log)]
+
+    def began(self, sent, marks):
+        """When the sink began playing the utterance sent at `sent` with `marks`: the first
+        run of its marks, all of them in order, played after it was sent."""
+        played = [e for e in self.events() if e[0] >= sent and e[1] == "mark"]
+        for i in range(len(played) - len(marks) + 1):
+            if [e[2] for e in played[i:i + len(marks)]] == marks:
+                return played[i][0]
+        return None
 
     def cut_messages(self, orca_log, patterns):
         """The utterances matching one of `patterns` that another of them cut short: not
@@ -488,16 +501,16 @@ class Checks(Steps):
 
     def began_within(self, what, pattern, pressed_at, seconds):
         """The utterance matching `pattern` began playing within `seconds` of the key."""
-        sent = [u for u in self.speech.utterances(self.orca.text())
+        sent = [u for u in self.speech.sent(self.orca.text())
                 if u[0] >= pressed_at and re.search(pattern, u[1])]
         if not sent:
             raise Failure(f"{what}: nothing matching {pattern!r} was sent")
-        played = [e[0] for e in self.speech.events() if e[0] >= sent[0][0] and e[1] == "mark"]
-        if not played or played[0] - pressed_at > seconds:
+        began = self.speech.began(sent[0][0], sent[0][2])
+        if began is None or began - pressed_at > seconds:
             raise Failure(f"{what}: {pattern!r} began "
-                          f"{'never' if not played else f'{played[0] - pressed_at:.1f} s'} "
+                          f"{'never' if began is None else f'{began - pressed_at:.1f} s'} "
                           f"after the key, not within {seconds} s")
-        log(f"    {what}: {pattern!r} began {played[0] - pressed_at:.1f} s after the key")
+        log(f"    {what}: {pattern!r} began {began - pressed_at:.1f} s after the key")
 
     def cancelled(self, what, heard, seconds):
         """Escape or Annulla: said that nothing changed, all speech over within 6 s."""
