@@ -56,6 +56,8 @@ public:
     // The clock as it stands and the key table, read only; they change only through the
     // operations below.
     ClockState state() const { return m_engine.state(); }
+    // The time a face shows, as last written: at a tick, of that tick's one reading.
+    TimeValue shownRemaining(Side face) const { return m_engine.shownRemaining(face); }
     const CodiciTasti &codiciTasti() const { return m_CodiciTasti; }
 
     // The main window's Load: the start-up sequence on the program's two dialogs.

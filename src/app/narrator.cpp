@@ -4,16 +4,29 @@
 #include "engine/clockengine.h"
 #include "engine/spokentime.h"
 
+#include <utility>
+
 void Narrator::say(SpeechKind kind, const std::string &text)
 {
     if (m_listener)
         m_listener->say({text, kind});
 }
 
+void Narrator::corrected(const CorrectionMade &correction)
+{
+    m_flagged.reset();
+    m_corrected = correction.after.playerToMove;
+}
+
 void Narrator::statusShown(const std::string &text)
 {
     const bool again = m_status == text;
     m_status = text;
+    // A correction's status is said with the times and the move it set.
+    if (const std::optional<Side> toMove = std::exchange(m_corrected, std::nullopt)) {
+        say(SpeechKind::Status, Announcements::correctedSentence(times(*toMove)));
+        return;
+    }
     // The tick writes "Tempo!" on every tick of the second that reads zero: the flag is said
     // when it first shows, and again only if another status came between.
     if (text == ClockEngine::TimeUpStatus && m_flagged) {

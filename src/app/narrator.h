@@ -47,7 +47,7 @@ public:
 
     // ClockEvents
     void flagFell(Side side) override { m_flagged = side; }
-    void corrected(const CorrectionMade &) override { m_flagged.reset(); }
+    void corrected(const CorrectionMade &correction) override;
     void newGame(const GameSetup &) override { m_flagged.reset(); }
 
 private:
@@ -59,5 +59,7 @@ private:
     std::optional<std::string> m_status;
     // The last flag to fall since the last new game or correction.
     std::optional<Side> m_flagged;
+    // Set by a correction, with the player it set to move, taken by the status that says it.
+    std::optional<Side> m_corrected;
     Announcements::LowTimeWarnings m_warnings;
 };

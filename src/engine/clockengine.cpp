@@ -333,6 +333,7 @@ void ClockEngine::correct(const ClockCorrection &correction)
         showSettledFace(face, TempoResiduo[face]);
     }
     m_display.setMoveNumberText(std::to_string(NumeroMossa));
-    m_display.setStatusText("Tempi corretti");
+    // Told before the status, so the words that say it can say what was set.
     m_events.corrected({before, storedState()});
+    m_display.setStatusText("Tempi corretti");
 }

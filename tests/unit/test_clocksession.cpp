@@ -316,6 +316,10 @@ void TestClockSession::speech_data()
         << QStringList {"new", "new"}
         << QStringList {"status: Nuova partita rapid / blitz",
                         "status: Nuova partita rapid / blitz"};
+    QTest::newRow("a correction is said with the times and the move it set")
+        << QStringList {"correct 61 42 12 1"}
+        << QStringList {"status: Tempi corretti: Bianco 1 minuto e 1 secondo, Nero 42 secondi, "
+                        "mossa 12, tocca al Nero"};
     QTest::newRow("a dialog's status is said like the clock's")
         << QStringList {"dialog È stata selezionata una nuova cadenza"}
         << QStringList {"status: È stata selezionata una nuova cadenza"};

@@ -14,10 +14,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -25,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 // A message waits until the one before has been said whole, some seconds of speech.
 constexpr int SpeechTimeout = 30000;
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void windowIsFixedWithoutMinimiseOrMaximise();
+    void scaleGrowsPixelsAndFontsNotTwips();
     void statusBarShowsCreditLineFirst();
     void fontsResolveToStandIns_data();
     void fontsResolveToStandIns();
@@ -54,6 +58,9 @@ private Q_SLOTS:
     void noNotificationWithoutAssistiveTechnology();
     void timesKeySaysTheFacesAndChangesNothing();
     void focusTellsTheState();
+    void focusBackTellsTheStateFromElsewhereOnly_data();
+    void focusBackTellsTheStateFromElsewhereOnly();
+    void correctionWhileRunningSaysToStop();
     void readerStartTellsTheStateInTheActiveWindow();
     void menuShortcuts();
     void timerFollowsTheSteadyClock();
@@ -117,6 +124,38 @@ void TestOrologio::windowIsFixedWithoutMinimiseOrMaximise()
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.centralWidget()->size(), QSize(802, 235));
+}
+
+void TestOrologio::scaleGrowsPixelsAndFontsNotTwips()
+{
+    // What full screen does to the layout, at a factor no screen gives exactly: every control
+    // grows by it from the origin, its font with it, its twips stay; back at 1, the window is
+    // the design again to the pixel and the point.
+    QWidget *client = window().centralWidget();
+    const auto controls = client->findChildren<QWidget *>();
+    std::map<QWidget *, std::tuple<QRect, TwipsRect, qreal>> design;
+    for (QWidget *control : controls)
+        design[control]
+            = {control->geometry(), twipsGeometry(control), control->font().pointSizeF()};
+    LabelControl *face = window().Etichetta(0);
+    setWindowScale(client, {2.5, 40, 30});
+    QCOMPARE(face->geometry(), QRect(40 + 60, 30 + 80, 823, 263));
+    QCOMPARE(face->font().pointSizeF(), 72 * 2.5);
+    QCOMPARE(window().Pulsante()->font().pointSizeF(), 8.25 * 2.5);
+    // The move-number heading has no font of its own: it grows with the window's.
+    QCOMPARE(window().Etichetta(MainWindowLabel::MoveNumberHeading)->font().pointSizeF(),
+             8.25 * 2.5);
+    setTwipsLeft(window().Etichetta(1), 360);
+    QCOMPARE(window().Etichetta(1)->geometry().left(), 40 + 60);
+    setTwipsLeft(window().Etichetta(1), 6720);
+    setWindowScale(client, {});
+    for (QWidget *control : controls) {
+        const auto &[pixels, twips, points] = design[control];
+        QCOMPARE(control->geometry(), pixels);
+        QCOMPARE(twipsGeometry(control).left, twips.left);
+        QCOMPARE(twipsGeometry(control).width, twips.width);
+        QCOMPARE(control->font().pointSizeF(), points);
+    }
 }
 
 void TestOrologio::statusBarShowsCreditLineFirst()
@@ -315,6 +354,65 @@ void TestOrologio::focusTellsTheState()
         QStringLiteral("Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio "
                        "fermo. Spazio avvia e ferma, F12 ripete i tempi."),
         SpeechTimeout);
+}
+
+void TestOrologio::focusBackTellsTheStateFromElsewhereOnly_data()
+{
+    QTest::addColumn<bool>("fromOwnWindow");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("back from one of the clock's dialogs") << true << false;
+    QTest::newRow("back from another program") << false << true;
+}
+
+void TestOrologio::focusBackTellsTheStateFromElsewhereOnly()
+{
+    QFETCH(bool, fromOwnWindow);
+    QFETCH(bool, told);
+    listen();
+    QApplication::setActiveWindow(&window());
+    QSignalSpy coming(&m_app.app(), &VelantoApp::orientationComing);
+    QWidget dialog;
+    dialog.show();
+    QApplication::setActiveWindow(fromOwnWindow ? &dialog : nullptr);
+    QApplication::setActiveWindow(&window());
+    QCOMPARE(coming.count(), told ? 1 : 0);
+}
+
+void TestOrologio::correctionWhileRunningSaysToStop()
+{
+    listen();
+    const QString stop = QStringLiteral("Ferma l'orologio per correggere i tempi");
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    QVERIFY(!window().mnuClockCorrect()->isEnabled());
+    sendKey(Qt::Key_T, QStringLiteral("\x14"), Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), stop, SpeechTimeout);
+    QVERIFY(!m_app->correzione().isLoaded());
+    QCOMPARE(window().statusText(), QStringLiteral("Orologio: in moto"));
+    QVERIFY(!window().state().InPausa);
+
+    // In the menu the arrows reach the greyed item, and Enter on it says the same; the
+    // menu stays open.
+    auto *menu = window().findChild<QMenu *>(QStringLiteral("mnuClock"));
+    QVERIFY(menu);
+    menu->popup(window().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), window().mnuClockCorrect());
+    if (const QString dir = qEnvironmentVariable("VELANTO_GRAB_DIR"); !dir.isEmpty())
+        menu->grab().save(QDir(dir).filePath(QStringLiteral("menu-greyed-item.png")));
+    const qsizetype told = allAnnounced().count(stop);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(menu->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced().count(stop), told + 1, SpeechTimeout);
+    QVERIFY(!m_app->correzione().isLoaded());
+    menu->hide();
+    // The clock's messages sit in the status bar: a screen reader says them as status,
+    // not as notifications with their role word.
+    QAccessibleInterface *said
+        = QAccessible::queryAccessibleInterface(window().announcer().lastNotification());
+    QVERIFY(said && said->parent());
+    QCOMPARE(said->parent()->role(), QAccessible::StatusBar);
 }
 
 void TestOrologio::readerStartTellsTheStateInTheActiveWindow()

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orologio.h"
 
+#include "app/announcements.h"
+#include "desktop/eventsounds.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/frameextents.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
+#include "platform/qt/windowsystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +20,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <utility>
@@ -44,9 +53,12 @@ const ControlGeometry Layout[] = {
     {"Etichetta", RightSlogan, {7080, 2400, 4215, 615}},
     {"BarraStato", -1, {0, 3270, 12030, 255}},
 };
+// Everything above the status bar, which full screen centres.
+constexpr int LayoutHeight = 3270;
 
 // A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
-// access keys Alt+O, Alt+I, Alt+? keep working.
+// access keys Alt+O, Alt+I, Alt+? keep working. In the menus the greyed items can be
+// reached.
 class NoAltNavigationStyle : public QProxyStyle
 {
 public:
@@ -55,7 +67,27 @@ public:
     {
         if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
             return 0;
+        // The arrows reach a greyed item too, which a screen reader says as unavailable,
+        // so that a blind player learns that it is there.
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
+            return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The style draws a greyed item the arrows have reached as if nothing were: a frame
+        // in the highlight colour shows a sighted player where the keyboard stands.
+        if (element == CE_MenuItem && (option->state & State_Selected)
+            && !(option->state & State_Enabled)) {
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Active, QPalette::Highlight));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
     }
 };
 
@@ -120,7 +152,7 @@ void Orologio::createControls()
         Etichetta(slot)->setForeColor(Colors::Black);
     createRunStopButton(client);
     createSlogans();
-    describeControls(client);
+    describeControls();
 }
 
 void Orologio::createFaces()
@@ -187,15 +219,13 @@ void Orologio::createSlogans()
     }
 }
 
-void Orologio::describeControls(QWidget *client)
+void Orologio::describeControls()
 {
     // The move number is read with its heading; the slogans, the fixed "0", the slots
     // and the button's grey frame say nothing a player needs.
     Etichetta(MoveNumberHeading)->setBuddy(Etichetta(MoveNumber));
     for (int i : {LeftSlogan, RightSlogan, FixedZero, RunStopFrame, OptionsSlot, ShortcutsSlot})
         Accessibility::hideFromTree(Etichetta(i));
-    m_announcer = new Announcer(client, m_announcing);
-    m_session.setSpeechListener(this);
 }
 
 void Orologio::createMenus()
@@ -217,6 +247,9 @@ void Orologio::createMenus()
 
     QMenu *clock = bar->addMenu(QStringLiteral("&Orologio"));
     clock->setObjectName(QStringLiteral("mnuClock"));
+    clock->setStyle(style);
+    clock->installEventFilter(this);
+    m_mnuClock = clock;
     clock->menuAction()->setObjectName(QStringLiteral("mnuClock"));
     connect(addItem(clock, "mnuClockNew", QStringLiteral("Nuovo"),
                     QKeySequence(QStringLiteral("Ctrl+N"))),
@@ -231,6 +264,11 @@ void Orologio::createMenus()
         if (!m_session.isClockRunning())
             m_host.showWindow(MainWindowHost::Window::Correction);
     });
+    // F11 and Escape are no keys of the clock's table: the faces never see them.
+    m_mnuClockFullScreen = addItem(clock, "mnuClockFullScreen", QStringLiteral("Schermo intero"),
+                                   QKeySequence(Qt::Key_F11));
+    m_mnuClockFullScreen->setCheckable(true);
+    connect(m_mnuClockFullScreen, &QAction::triggered, this, &Orologio::setFullScreen);
     QAction *bar1 = clock->addSeparator();
     bar1->setObjectName(QStringLiteral("mnuClockBar"));
     connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,
@@ -243,6 +281,13 @@ void Orologio::createMenus()
                     QKeySequence(QStringLiteral("Ctrl+O"))),
             &QAction::triggered, this,
             [this] { m_host.showWindow(MainWindowHost::Window::Options); });
+    // Off at every start: a tournament hall is silent unless the player asks.
+    m_mnuSettingsSounds = addItem(settings, "mnuSettingsSounds", QStringLiteral("Suoni"));
+    m_mnuSettingsSounds->setCheckable(true);
+    connect(m_mnuSettingsSounds, &QAction::triggered, this, [this](bool on) {
+        m_announcer->announce(on ? QStringLiteral("Suoni attivati")
+                                 : QStringLiteral("Suoni disattivati"));
+    });
 
     QMenu *help = bar->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -273,6 +318,10 @@ void Orologio::createStatusBar()
     // Until the first status message the bar shows the program's credit line.
     m_statusText->setText(QStringLiteral("Velanto " VELANTO_VERSION_TEXT));
     m_statusBar->setAccessibleName(m_statusText->text());
+    // A message shown inside the status bar is read as the status it is, without the word
+    // "notifica" before each one.
+    m_announcer = new Announcer(m_statusBar, m_announcing);
+    m_session.setSpeechListener(this);
 }
 
 void Orologio::PremiEtichetta(int indice)
@@ -298,6 +347,77 @@ void Orologio::AggiornaOrologio()
 void Orologio::timerTick()
 {
     AggiornaOrologio();
+    // The sounds follow the tick's own reading, as the clock's words do.
+    const ClockState state = m_session.state();
+    soundCue(state.sideToMove(), m_session.shownRemaining(state.sideToMove()));
+}
+
+void Orologio::soundCue(Side side, TimeValue remaining)
+{
+    // Followed whether the sounds are on or not, so that switching them on mid-move gives no
+    // sound for a point already passed.
+    const auto cue = m_soundCues.update(m_session.state().isRunning(), side, remaining);
+    if (!cue || !m_mnuSettingsSounds->isChecked())
+        return;
+    if (!m_sounds)
+        m_sounds = new EventSounds(this);
+    m_sounds->play(*cue == SoundCues::Cue::LowTime ? EventSounds::Sound::LowTime
+                                                   : EventSounds::Sound::Flag);
+}
+
+void Orologio::setFullScreen(bool on)
+{
+    m_mnuClockFullScreen->setChecked(on);
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    QWidget *client = centralWidget();
+    if (on) {
+        m_windowedGeometry = geometry();
+        // Some window managers refuse full screen to a window whose smallest and largest
+        // sizes are equal.
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        client->setMinimumSize(0, 0);
+        client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        // An X display without a window manager (a kiosk, a projector's own display) has
+        // nobody to honour the request: the window takes the screen itself.
+        if (!WindowSystem::isWayland() && !FrameExtents::windowManagerRunning() && screen())
+            setGeometry(screen()->geometry());
+        fitToScreen();
+    } else {
+        showNormal();
+        setWindowScale(client, {});
+        client->setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // A Wayland compositor places the window itself.
+        if (WindowSystem::isWayland())
+            resize(m_windowedGeometry.size());
+        else
+            setGeometry(m_windowedGeometry);
+    }
+    m_announcer->announce(on ? QStringLiteral("Schermo intero attivato")
+                             : QStringLiteral("Schermo intero disattivato"));
+}
+
+void Orologio::fitToScreen()
+{
+    // The largest factor at which the whole layout, status bar included, fits under the
+    // menu bar; the layout centred above the status bar, which takes the full width.
+    QWidget *client = centralWidget();
+    const QSize room = client->size();
+    const double factor = std::max(1.0,
+                                   std::min(room.width() * double(kTwipsPerPixel) / ClientWidth,
+                                            room.height() * double(kTwipsPerPixel) / ClientHeight));
+    const PixelRect status = toPixels(twipsGeometry(m_statusBar), PixelScale {factor});
+    const PixelRect layout
+        = toPixels(TwipsRect {0, 0, ClientWidth, LayoutHeight}, PixelScale {factor});
+    const int above = room.height() - status.height;
+    setWindowScale(client,
+                   {factor, (room.width() - layout.width) / 2, (above - layout.height) / 2});
+    m_statusBar->setGeometry(0, above, room.width(), status.height);
 }
 
 void Orologio::tellOrientation()
@@ -456,9 +576,37 @@ void Orologio::runStateChanged(RunState state)
     m_mnuClockCorrect->setEnabled(state == RunState::Stopped);
 }
 
+void Orologio::correctionRefused()
+{
+    m_announcer->announce(QString::fromStdString(Announcements::correctionWhileRunningSentence()));
+}
+
+bool Orologio::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the greyed "Correggi tempi..." says why it does not open; the menu stays.
+    if (watched == m_mnuClock && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && m_mnuClock->activeAction() == m_mnuClockCorrect && !m_mnuClockCorrect->isEnabled()) {
+            correctionRefused();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
     m_announcer->keyPressed();
+    // The item's shortcut is dead while it is greyed, and the key comes here.
+    if (!m_mnuClockCorrect->isEnabled()
+        && QKeySequence(event->keyCombination()) == m_mnuClockCorrect->shortcut())
+        correctionRefused();
+    if (m_fullScreen && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        setFullScreen(false);
+        event->accept();
+        return;
+    }
     if (event->key() == TimesKey
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         announceTimes();
@@ -475,11 +623,27 @@ void Orologio::keyPressEvent(QKeyEvent *event)
 
 void Orologio::changeEvent(QEvent *event)
 {
-    // Given the focus (at start-up, back from a dialog), the window tells where the game
-    // stands.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        tellOrientation();
+    // Given the focus at start-up or back from another program, the window tells where the
+    // game stands. Back from one of its own dialogs it says nothing of its own: the player
+    // was there a moment ago, and the dialog has said what it did.
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow())
+            m_lostToOwnWindow = QApplication::activeWindow() != nullptr;
+        else if (!std::exchange(m_lostToOwnWindow, false))
+            tellOrientation();
+    }
+    // The window manager's own key or button may take the window out of full screen.
+    if (event->type() == QEvent::WindowStateChange && m_fullScreen
+        && !(windowState() & Qt::WindowFullScreen))
+        setFullScreen(false);
     QMainWindow::changeEvent(event);
+}
+
+void Orologio::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_fullScreen)
+        fitToScreen();
 }
 
 void Orologio::closeEvent(QCloseEvent *event)

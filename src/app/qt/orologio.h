@@ -5,6 +5,7 @@
 #include "app/mainwindowform.h"
 #include "app/mainwindowhost.h"
 #include "app/narrator.h"
+#include "app/soundcues.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockevents.h"
 #include "platform/mainwindowcontrols.h"
@@ -17,8 +18,10 @@
 #include <optional>
 #include <string>
 
+class EventSounds;
 class LabelControl;
 class QAction;
+class QMenu;
 class QStatusBar;
 class QTimer;
 
@@ -81,6 +84,13 @@ public:
     LabelControl *Pulsante() const { return m_pulsante; }
     QAction *mnuClockPause() const { return m_mnuClockPause; }
     QAction *mnuClockCorrect() const { return m_mnuClockCorrect; }
+    QAction *mnuClockFullScreen() const { return m_mnuClockFullScreen; }
+    QAction *mnuSettingsSounds() const { return m_mnuSettingsSounds; }
+
+    // Full screen: the window fills its screen and draws its whole layout larger by one
+    // factor; leaving it gives back the window's earlier size and place.
+    void setFullScreen(bool on);
+    bool isClockFullScreen() const { return m_fullScreen; }
     QStatusBar *BarraStato() const { return m_statusBar; }
 
     std::string slotCaption(int label) const override;
@@ -116,6 +126,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -125,11 +136,13 @@ private:
     void createMoveNumber();
     void createRunStopButton(QWidget *client);
     void createSlogans();
-    void describeControls(QWidget *client);
+    void describeControls();
     void createMenus();
     void createStatusBar();
     void armTimer();
     void tellOrientation();
+    void soundCue(Side side, TimeValue remaining);
+    void fitToScreen();
 
     // ClockEvents: the correction is reached only while the clock is stopped.
     void runStateChanged(RunState state) override;
@@ -137,6 +150,10 @@ private:
     // SpeechListener: what the clock says goes to the announcer.
     bool listening() const override;
     void say(const SpeechMessage &message) override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+T or the greyed item while the clock runs: the player is told why nothing opens.
+    void correctionRefused();
 
     MainWindowHost &m_host;
     Announcer::Announcing m_announcing;
@@ -147,6 +164,8 @@ private:
     class QLabel *m_statusText = nullptr;
     QAction *m_mnuClockPause = nullptr;
     QAction *m_mnuClockCorrect = nullptr;
+    QAction *m_mnuClockFullScreen = nullptr;
+    QAction *m_mnuSettingsSounds = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
     // What the faces and the status show, as last written: the built-in values, and no
@@ -154,4 +173,14 @@ private:
     PerSide<std::string> m_faceText {"0.05.00", "0.05.00"};
     PerSide<std::string> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
     std::optional<std::string> m_status;
+    // The window lost the focus to another of the clock's windows (a dialog), not to
+    // another program: given it back, it says nothing of its own.
+    bool m_lostToOwnWindow = false;
+    QMenu *m_mnuClock = nullptr;
+    SoundCues m_soundCues;
+    // Made at the first sound: a clock whose sounds stay off starts no thread for them.
+    EventSounds *m_sounds = nullptr;
+    bool m_fullScreen = false;
+    // The window's place and size before full screen.
+    QRect m_windowedGeometry;
 };
