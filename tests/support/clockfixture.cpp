@@ -30,16 +30,10 @@ std::unique_ptr<ShortcutsForm> ClockFixture::makeShortcuts(ShortcutsDialogHost &
     return std::make_unique<PlainShortcutsForm>(&m_events);
 }
 
-std::unique_ptr<Form> ClockFixture::makeAbout()
+std::unique_ptr<Form> ClockFixture::plainForm(const std::string &name)
 {
-    m_events.push_back("load Informazioni");
-    return std::make_unique<PlainForm>("Informazioni", &m_events);
-}
-
-std::unique_ptr<Form> ClockFixture::makeCorrection(MainWindowForm &)
-{
-    m_events.push_back("load Correzione");
-    return std::make_unique<PlainForm>("Correzione", &m_events);
+    m_events.push_back("load " + name);
+    return std::make_unique<PlainForm>(name, &m_events);
 }
 
 void ClockFixture::start()

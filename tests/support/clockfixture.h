@@ -71,11 +71,16 @@ private:
     // ProgramWindows: the plain windows, each load noted.
     std::unique_ptr<MainWindowForm> makeMainWindow(const ClockSessionContext &context,
                                                    MainWindowHost &host) override;
-    std::unique_ptr<OptionsForm> makeOptions(OptionsDialogHost &host) override;
-    std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &host) override;
-    std::unique_ptr<Form> makeAbout() override;
-    std::unique_ptr<Form> makeCorrection(MainWindowForm &mainWindow) override;
+    std::unique_ptr<OptionsForm> makeOptions(OptionsDialogHost &) override;
+    std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &) override;
+    std::unique_ptr<Form> makeAbout() override { return plainForm("Informazioni"); }
+    std::unique_ptr<Form> makeCorrection(MainWindowForm &) override
+    {
+        return plainForm("Correzione");
+    }
     void programEnded() override { }
+    // A window with no controls of its own, by its name.
+    std::unique_ptr<Form> plainForm(const std::string &name);
 
     FakeClock m_clock;
     std::vector<std::string> m_events;
