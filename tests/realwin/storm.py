@@ -303,8 +303,13 @@ class Storm:
                 starts += 1
                 s.key("space")
                 # Only the button: a face past zero writes "Tempo!" over the status at once.
-                s.expect("the space bar to start the clock after the storm's pause",
-                         button="STOP")
+                # A new game served by the tick right after the start can stop the clock
+                # before its STOP is read: then the loop starts it again.
+                try:
+                    s.expect("the space bar to start the clock after the storm's pause",
+                             timeout=STEP_TIMEOUT / 3, button="STOP")
+                except Failure as failure:
+                    log(f"    {failure}; the space bar again")
                 continue
             for face in ("white", "black"):
                 face_seconds(before[face])
