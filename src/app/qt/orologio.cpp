@@ -232,6 +232,11 @@ void Orologio::createMenus()
         if (!m_session.isClockRunning())
             m_host.showWindow(MainWindowHost::Window::Correction);
     });
+    // Always at hand, running or stopped: it only shows what the clock has told.
+    connect(addItem(clock, "mnuClockRecord", QStringLiteral("Tempi delle mosse..."),
+                    QKeySequence(QStringLiteral("Ctrl+R"))),
+            &QAction::triggered, this,
+            [this] { m_host.showWindow(MainWindowHost::Window::Record); });
     QAction *bar1 = clock->addSeparator();
     bar1->setObjectName(QStringLiteral("mnuClockBar"));
     connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,

@@ -8,6 +8,7 @@
 #include "keyboard/qt/scorciatoie.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/formwindow.h"
+#include "record/qt/registro.h"
 #include "settings/qt/impostazioni.h"
 
 #include <QEvent>
@@ -34,13 +35,14 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
     : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
       m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
-      m_correzione(m_forms, "Correzione"), m_settings(m_impostazioni, *this, m_locale),
-      m_keySides(m_scorciatoie, *this)
+      m_correzione(m_forms, "Correzione"), m_registro(m_forms, "Registro"),
+      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
 {
     m_orologio.setFactory([this] {
         const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
         auto window = std::make_unique<Orologio>(context, static_cast<MainWindowHost &>(*this));
         window->session().addListener(static_cast<ClockEvents &>(*this));
+        window->session().addListener(m_record);
         connect(&window->announcer(), &Announcer::orientationComing, this,
                 &VelantoApp::orientationComing);
         return prepared(std::move(window));
@@ -57,6 +59,10 @@ VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConvent
     m_correzione.setFactory([this] {
         Orologio &window = m_orologio.get();
         return prepared(std::make_unique<Correzione>(window.session(), window.announcer()));
+    });
+    m_registro.setFactory([this] {
+        Orologio &window = m_orologio.get();
+        return prepared(std::make_unique<Registro>(m_record, m_locale, window, window.announcer()));
     });
 }
 
@@ -153,6 +159,9 @@ void VelantoApp::showWindow(Window which)
     case Window::Correction:
         m_correzione.show();
         break;
+    case Window::Record:
+        m_registro.show();
+        break;
     }
 }
 
@@ -173,8 +182,9 @@ MainWindowControls &VelantoApp::mainWindowControls()
 
 FormSlotBase *VelantoApp::window(const std::string &name)
 {
-    for (FormSlotBase *slot : std::initializer_list<FormSlotBase *> {
-             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni, &m_correzione}) {
+    for (FormSlotBase *slot :
+         std::initializer_list<FormSlotBase *> {&m_orologio, &m_impostazioni, &m_scorciatoie,
+                                                &m_informazioni, &m_correzione, &m_registro}) {
         if (slot->name() == name)
             return slot;
     }

@@ -12,6 +12,7 @@
 #include "platform/formslot.h"
 #include "platform/localeconventions.h"
 #include "platform/signalslots.h"
+#include "record/moverecord.h"
 #include "settings/optionsform.h"
 #include "settings/settingsmodel.h"
 
@@ -24,10 +25,11 @@ class Correzione;
 class Informazioni;
 class MainWindowControls;
 class Orologio;
+class Registro;
 class ScreenAwake;
 class SteadyClock;
 
-// The program: its four windows, loaded and unloaded as the clock needs them, and what
+// The program: its windows, loaded and unloaded as the clock needs them, and what
 // outlives every window (the stored copies of the two dialogs). The executable and the
 // scenario player each make one; the player passes a virtual clock and drives the ticks.
 // Each window gets only its own narrow view of it.
@@ -78,6 +80,9 @@ public:
     FormSlot<Informazioni> &informazioni() { return m_informazioni; }
     // Built when first chosen, never loaded hidden.
     FormSlot<Correzione> &correzione() { return m_correzione; }
+    // Built when first chosen, never loaded hidden; the record it shows outlives it.
+    FormSlot<Registro> &registro() { return m_registro; }
+    const MoveRecord &record() const { return m_record; }
 
     SettingsModel &settings() override { return m_settings; }
     KeySides &keySides() override { return m_keySides; }
@@ -116,12 +121,16 @@ private:
     TickSource m_tickSource;
     LocaleConventions m_locale;
     DialogLoading m_dialogLoading;
+    // The game's moves, kept whether or not the record's window is open; it outlives every
+    // window that shows it.
+    MoveRecord m_record;
     FormList m_forms;
     FormSlot<Orologio> m_orologio;
     FormSlot<OptionsForm> m_impostazioni;
     FormSlot<ShortcutsForm> m_scorciatoie;
     FormSlot<Informazioni> m_informazioni;
     FormSlot<Correzione> m_correzione;
+    FormSlot<Registro> m_registro;
     SettingsModel m_settings;
     KeySides m_keySides;
     std::unique_ptr<ScreenAwake> m_screenAwake;

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "registro.h"
+
+#include "platform/qt/accessibility.h"
+#include "platform/qt/announcer.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/formwindow.h"
+#include "platform/qt/geometry.h"
+#include "record/qt/gamelist.h"
+#include "record/qt/recordchart.h"
+#include "record/qt/recordtablemodel.h"
+#include "record/qt/wholefile.h"
+#include "record/recordpgn.h"
+#include "record/recordtext.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Title = QStringLiteral("Tempi delle mosse");
+
+struct Command
+{
+    const char *caption;
+    const char *shortcut;
+    const char *spokenName;
+    const char *description;
+};
+
+// No access letters: the captions stay as they are and the letters stay the clock's keys.
+const Command Commands[Registro::CommandCount] = {
+    {"Salva CSV...", "Ctrl+S", "Salva CSV, Ctrl+S", "Salva la tabella in un file CSV"},
+    {"Tempi nel PGN...", "Ctrl+E", "Tempi nel PGN, Ctrl+E",
+     "Scrive i tempi nelle mosse di una partita salvata in PGN"},
+    {"Chiudi", "Esc", "Chiudi, Esc", "Chiude la finestra; il registro resta"},
+};
+
+// The table moves its cell with the arrow and paging keys; every other key is the clock's
+// and goes on to the window, as the table would otherwise search, select or move the
+// focus with it.
+class RecordTable final : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (!(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+                QTableView::keyPressEvent(event);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        event->ignore();
+    }
+    bool focusNextPrevChild(bool) override { return false; }
+};
+
+QString withoutFile(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+Registro::Registro(MoveRecord &record, const LocaleConventions &locale, QWidget &clockWindow,
+                   Announcer &announcer)
+    : m_record(record), m_locale(locale), m_clockWindow(&clockWindow), m_announcer(announcer),
+      m_folder(QDir::homePath())
+{
+    setObjectName(QStringLiteral("Registro"));
+    setWindowTitle(Title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(windowFont({"MS Sans Serif", 8.25}));
+    createControls();
+    m_record.setObserver(this);
+}
+
+Registro::~Registro()
+{
+    m_record.setObserver(nullptr);
+}
+
+void Registro::createControls()
+{
+    Accessibility::install();
+
+    m_model = new RecordTableModel(m_record, m_locale, this);
+    m_table = new RecordTable(this);
+    m_table->setObjectName(QStringLiteral("Tabella"));
+    m_table->setModel(m_model);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->verticalHeader()->hide();
+    // Rows of one height, so a game of thousands of moves is laid out at once.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setAccessibleName(QStringLiteral("Tabella dei tempi"));
+
+    m_chart = new RecordChart(m_record, m_locale, this);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (int i = 0; i < CommandCount; ++i) {
+        const Command &command = Commands[i];
+        auto *button = new QPushButton(QString::fromUtf8(command.caption), this);
+        button->setObjectName(controlName(QStringLiteral("Comando"), i));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+        button->setAccessibleName(QString::fromUtf8(command.spokenName));
+        button->setAccessibleDescription(QString::fromUtf8(command.description));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(command.description),
+                                                         QString::fromLatin1(command.shortcut)));
+        connect(button, &QPushButton::clicked, this, [this, i] { ComandoClick(i); });
+        m_buttons[static_cast<std::size_t>(i)] = button;
+        buttons->addWidget(button);
+    }
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_chart);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    m_table->setFocus(Qt::OtherFocusReason);
+    m_table->scrollToBottom();
+    resize(660, 620);
+}
+
+void Registro::rowAppended(std::size_t index)
+{
+    m_model->rowAppended(index);
+    m_chart->recordChanged();
+    m_table->scrollToBottom();
+}
+
+void Registro::recordCleared()
+{
+    m_model->recordCleared();
+    m_chart->recordChanged();
+}
+
+void Registro::ComandoClick(int index)
+{
+    switch (index) {
+    case 0:
+        saveCsv();
+        break;
+    case 1:
+        writePgnTimes();
+        break;
+    case 2:
+        requestUnload();
+        break;
+    default:
+        break;
+    }
+}
+
+void Registro::refuse(const QString &message)
+{
+    QMessageBox::warning(this, Title, message);
+}
+
+void Registro::saveCsv()
+{
+    QFileDialog dialog(this, QStringLiteral("Salva CSV"), m_folder,
+                       QStringLiteral("Tabelle CSV (*.csv);;Tutti i file (*)"));
+    dialog.setObjectName(QStringLiteral("SalvaCSV"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QStringLiteral("tempi.csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    m_folder = withoutFile(path);
+    const std::string text = RecordText::csvText(m_record, m_locale);
+    const QString why
+        = writeWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (!why.isEmpty())
+        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.")
+                   .arg(QDir::toNativeSeparators(path), why));
+}
+
+void Registro::writePgnTimes()
+{
+    QFileDialog open(this, QStringLiteral("Apri la partita in PGN"), m_folder,
+                     QStringLiteral("Partite PGN (*.pgn);;Tutti i file (*)"));
+    open.setObjectName(QStringLiteral("ApriPGN"));
+    open.setAcceptMode(QFileDialog::AcceptOpen);
+    open.setFileMode(QFileDialog::ExistingFile);
+    if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty())
+        return;
+    const QString source = open.selectedFiles().constFirst();
+    m_folder = withoutFile(source);
+
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(QStringLiteral("Il file %1 non si può leggere: %2.")
+                   .arg(QDir::toNativeSeparators(source), file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+
+    const auto listed = listPgnGames(view);
+    if (const auto *error = std::get_if<PgnReadError>(&listed)) {
+        refuse(QStringLiteral("Il file %1 non è una partita in PGN leggibile (riga %2): %3. "
+                              "Non è stato scritto nulla.")
+                   .arg(QDir::toNativeSeparators(source))
+                   .arg(error->line)
+                   .arg(QString::fromStdString(error->why)));
+        return;
+    }
+    const auto &games = std::get<std::vector<PgnGameInfo>>(listed);
+    if (games.empty()) {
+        refuse(QStringLiteral("Il file %1 non contiene partite.")
+                   .arg(QDir::toNativeSeparators(source)));
+        return;
+    }
+    int game = 0;
+    if (games.size() > 1) {
+        const std::optional<int> picked = GameList::pickGame(games, this);
+        if (!picked)
+            return;
+        game = *picked;
+    }
+
+    const QFileInfo sourceInfo(source);
+    QFileDialog save(this, QStringLiteral("Salva la partita con i tempi"), m_folder,
+                     QStringLiteral("Partite PGN (*.pgn);;Tutti i file (*)"));
+    save.setObjectName(QStringLiteral("SalvaPGN"));
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    save.setFileMode(QFileDialog::AnyFile);
+    save.setDefaultSuffix(QStringLiteral("pgn"));
+    // A new name beside the original: the chosen file is overwritten only when the user
+    // names it.
+    save.selectFile(sourceInfo.completeBaseName() + QStringLiteral("-tempi.pgn"));
+    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty())
+        return;
+    const QString target = save.selectedFiles().constFirst();
+    m_folder = withoutFile(target);
+
+    const auto written
+        = writePgnClockTimes(view, game, pgnClockedMoves(m_record), m_record.setup());
+    if (const auto *error = std::get_if<PgnReadError>(&written)) {
+        refuse(QStringLiteral("Il file %1 non è una partita in PGN leggibile (riga %2): %3. "
+                              "Non è stato scritto nulla.")
+                   .arg(QDir::toNativeSeparators(source))
+                   .arg(error->line)
+                   .arg(QString::fromStdString(error->why)));
+        return;
+    }
+    const auto &result = std::get<PgnWriteResult>(written);
+    const QString why = writeWholeFile(
+        target, QByteArray(result.bytes.data(), static_cast<qsizetype>(result.bytes.size())));
+    if (!why.isEmpty()) {
+        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.")
+                   .arg(QDir::toNativeSeparators(target), why));
+        return;
+    }
+    if (result.gameHalfMoves != result.recordHalfMoves)
+        QMessageBox::information(
+            this, Title,
+            QStringLiteral("La partita ha %1 semimosse e il registro %2: i tempi sono andati "
+                           "alle prime %3.")
+                .arg(result.gameHalfMoves)
+                .arg(result.recordHalfMoves)
+                .arg(std::min(result.gameHalfMoves, result.recordHalfMoves)));
+}
+
+void Registro::showForm()
+{
+    const bool opening = !isVisible();
+    FormWindow::show(this);
+    if (opening)
+        m_announcer.announce(QString::fromStdString(
+            RecordText::openingSentence(Title.toStdString(), m_record.moveCount())));
+}
+
+void Registro::keyPressEvent(QKeyEvent *event)
+{
+    // What the main window does with a key, it does with it from here: a table key ends a
+    // move, the space bar starts and stops the clock, F12 tells the times.
+    if (m_clockWindow) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                       event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QApplication::sendEvent(m_clockWindow, &copy);
+        event->setAccepted(copy.isAccepted());
+        return;
+    }
+    FormWidget<Form>::keyPressEvent(event);
+}
+
+void Registro::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+bool Registro::focusNextPrevChild(bool)
+{
+    // Tab is a key of the clock's table: it ends a move, it does not move the focus.
+    return false;
+}
