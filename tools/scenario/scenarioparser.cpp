@@ -402,9 +402,9 @@ ScenarioStep parseStep(const QList<Token> &tokens)
 
 const QStringList &ScenarioParser::windowNames()
 {
-    static const QStringList names = {QStringLiteral("Orologio"), QStringLiteral("Impostazioni"),
+    static const QStringList names = {QStringLiteral("Orologio"),    QStringLiteral("Impostazioni"),
                                       QStringLiteral("Scorciatoie"), QStringLiteral("Informazioni"),
-                                      QStringLiteral("Correzione"), QStringLiteral("Registro")};
+                                      QStringLiteral("Correzione"),  QStringLiteral("Registro")};
     return names;
 }
 
