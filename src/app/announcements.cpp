@@ -3,26 +3,17 @@
 
 #include "engine/spokentime.h"
 
-namespace {
-
-const char *sideName(int face)
-{
-    return face == 0 ? "Bianco" : "Nero";
-}
-
-} // namespace
-
 namespace Announcements {
 
-std::string flagSentence(int face)
+std::string flagSentence(Side side)
 {
-    return std::string("Tempo! ") + sideName(face);
+    return "Tempo! " + std::string(sideName(side));
 }
 
 std::string orientationSentence(const std::string &whiteWords, const std::string &blackWords,
-                                int playerToMove, bool running)
+                                Side playerToMove, bool running)
 {
-    return whiteWords + ", " + blackWords + ", tocca al " + sideName(playerToMove)
+    return whiteWords + ", " + blackWords + ", tocca al " + std::string(sideName(playerToMove))
         + (running ? ", orologio in moto." : ", orologio fermo.")
         + " Spazio avvia e ferma, F12 ripete i tempi.";
 }
@@ -38,7 +29,7 @@ int speakingMilliseconds(std::size_t characters)
     return Lead + PerCharacter * static_cast<int>(characters < Longest ? characters : Longest);
 }
 
-std::optional<std::string> LowTimeWarnings::update(bool running, int face, TimeValue remaining)
+std::optional<std::string> LowTimeWarnings::update(bool running, Side face, TimeValue remaining)
 {
     if (!running) {
         m_inPeriod = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/side.h"
 #include "platform/timevalue.h"
 
 #include <array>
@@ -14,12 +15,12 @@
 namespace Announcements {
 
 // The flag's announcement: "Tempo! Bianco". The status bar keeps showing "Tempo!".
-std::string flagSentence(int face);
+std::string flagSentence(Side side);
 
 // The state in one sentence: both faces in words (as the faces name themselves, side
 // first), whose turn it is, running or stopped, and the two keys a blind player needs.
 std::string orientationSentence(const std::string &whiteWords, const std::string &blackWords,
-                                int playerToMove, bool running);
+                                Side playerToMove, bool running);
 
 // How long a screen reader takes to say `characters` characters of Italian at its usual
 // rate, with a margin: the next message of the clock's own waits that long, so that it
@@ -38,11 +39,11 @@ public:
 
     // Called at every tick with the running face and its live remaining time, or with
     // running false while the clock stands; returns the warning to say now, if any.
-    std::optional<std::string> update(bool running, int face, TimeValue remaining);
+    std::optional<std::string> update(bool running, Side face, TimeValue remaining);
 
 private:
     bool m_inPeriod = false;
-    int m_face = 0;
+    Side m_face = Side::White;
     // The points still to be said in this period.
     std::array<bool, Points.size()> m_armed {};
 };

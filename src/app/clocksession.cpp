@@ -49,7 +49,7 @@ void ClockSession::keyPress(std::int16_t code)
 
 std::string ClockSession::spokenTimes() const
 {
-    return ::spokenTimes(m_faceWords, m_moveNumberText, m_engine.TurnoBianco);
+    return ::spokenTimes(m_faceWords, m_moveNumberText, m_engine.sideToMove());
 }
 
 void ClockSession::applyCorrection(const ClockCorrection &correction)
@@ -57,23 +57,23 @@ void ClockSession::applyCorrection(const ClockCorrection &correction)
     m_engine.correct(correction);
 }
 
-void ClockSession::setFaceText(int face, const std::string &text)
+void ClockSession::setFaceText(Side face, const std::string &text)
 {
     m_display.setFaceText(face, text);
 }
 
-void ClockSession::setFaceWords(int face, const std::string &words)
+void ClockSession::setFaceWords(Side face, const std::string &words)
 {
-    m_faceWords.at(static_cast<std::size_t>(face)) = words;
+    m_faceWords[face] = words;
     m_display.setFaceWords(face, words);
 }
 
-void ClockSession::setFaceBackColor(int face, OleColor color)
+void ClockSession::setFaceBackColor(Side face, OleColor color)
 {
     m_display.setFaceBackColor(face, color);
 }
 
-void ClockSession::setFaceForeColor(int face, OleColor color)
+void ClockSession::setFaceForeColor(Side face, OleColor color)
 {
     m_display.setFaceForeColor(face, color);
 }
@@ -105,14 +105,26 @@ void ClockSession::runStateChanged(RunState state)
         listener->runStateChanged(state);
 }
 
-void ClockSession::flagFell(int face)
+void ClockSession::moveEnded(const MoveEnded &move)
 {
     for (ClockEvents *listener : m_listeners)
-        listener->flagFell(face);
+        listener->moveEnded(move);
 }
 
-void ClockSession::newGame()
+void ClockSession::flagFell(Side side)
 {
     for (ClockEvents *listener : m_listeners)
-        listener->newGame();
+        listener->flagFell(side);
+}
+
+void ClockSession::corrected(const CorrectionMade &correction)
+{
+    for (ClockEvents *listener : m_listeners)
+        listener->corrected(correction);
+}
+
+void ClockSession::newGame(const GameSetup &setup)
+{
+    for (ClockEvents *listener : m_listeners)
+        listener->newGame(setup);
 }

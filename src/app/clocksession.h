@@ -32,8 +32,8 @@ struct ClockSessionContext
 
 // One game on the clock, without widgets: the engine, the key table and the key dispatch,
 // wired once for the main window and for its stand-in in the tests. It passes what the
-// engine writes on to the main window's display and tells its listeners what happened
-// (started, stopped, a flag, a new game) as events.
+// engine writes on to the main window's display and tells its listeners every happening
+// (started, stopped, the end of a move, a flag, a correction, a new game) once, as events.
 class ClockSession final : public CorrectableClock, private ClockDisplay, private ClockEvents
 {
 public:
@@ -69,10 +69,10 @@ public:
 
 private:
     // ClockDisplay: each write goes on to the window's display.
-    void setFaceText(int face, const std::string &text) override;
-    void setFaceWords(int face, const std::string &words) override;
-    void setFaceBackColor(int face, OleColor color) override;
-    void setFaceForeColor(int face, OleColor color) override;
+    void setFaceText(Side face, const std::string &text) override;
+    void setFaceWords(Side face, const std::string &words) override;
+    void setFaceBackColor(Side face, OleColor color) override;
+    void setFaceForeColor(Side face, OleColor color) override;
     void setMoveNumberText(const std::string &text) override;
     void setRunStopCaption(const std::string &text) override;
     void setPauseMenuCaption(const std::string &text) override;
@@ -80,14 +80,16 @@ private:
 
     // ClockEvents: each event goes on to every listener.
     void runStateChanged(RunState state) override;
-    void flagFell(int face) override;
-    void newGame() override;
+    void moveEnded(const MoveEnded &move) override;
+    void flagFell(Side side) override;
+    void corrected(const CorrectionMade &correction) override;
+    void newGame(const GameSetup &setup) override;
 
     ClockDisplay &m_display;
     SignalSlots &m_slots;
     std::vector<ClockEvents *> m_listeners;
     // As the faces and the move number were last written; the built-in values until then.
-    std::array<std::string, 2> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
+    PerSide<std::string> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
     std::string m_moveNumberText = "1";
     ClockEngine m_engine;
     CodiciTasti m_CodiciTasti;

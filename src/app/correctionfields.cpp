@@ -126,38 +126,36 @@ std::string correctionFieldName(const CorrectionField &field)
 CorrectionTexts correctionTexts(const ClockCorrection &state)
 {
     CorrectionTexts texts;
-    for (int player = 0; player < 2; ++player) {
-        const std::int64_t seconds
-            = wholeSeconds(state.remaining[static_cast<std::size_t>(player)]);
-        writeTime(texts, player, seconds > 0 ? seconds : 0);
+    for (Side side : BothSides) {
+        const std::int64_t seconds = wholeSeconds(state.remaining[side]);
+        writeTime(texts, static_cast<int>(sideIndex(side)), seconds > 0 ? seconds : 0);
     }
     texts.move = std::to_string(state.moveNumber);
-    texts.playerToMove = state.playerToMove == 1 ? 1 : 0;
+    texts.playerToMove = state.playerToMove;
     return texts;
 }
 
-bool correctionTimeRanOut(const ClockCorrection &state, int player)
+bool correctionTimeRanOut(const ClockCorrection &state, Side player)
 {
-    const auto p = static_cast<std::size_t>(player);
-    return state.flagFallen[p] || wholeSeconds(state.remaining[p]) < 0;
+    return state.flagFallen[player] || wholeSeconds(state.remaining[player]) < 0;
 }
 
 CorrectionCheck checkCorrectionTexts(const CorrectionTexts &texts)
 {
     CorrectionCheck check;
     ClockCorrection correction;
-    for (int player = 0; player < 2; ++player) {
-        const std::optional<std::int64_t> seconds = playerSeconds(texts, player, &check.refusal);
+    for (Side side : BothSides) {
+        const std::optional<std::int64_t> seconds
+            = playerSeconds(texts, static_cast<int>(sideIndex(side)), &check.refusal);
         if (!seconds)
             return check;
-        correction.remaining[static_cast<std::size_t>(player)]
-            = fromSeconds(static_cast<double>(*seconds));
+        correction.remaining[side] = fromSeconds(static_cast<double>(*seconds));
     }
     const std::optional<int> move = checkField(texts, {CorrectionField::Move}, &check.refusal);
     if (!move)
         return check;
     correction.moveNumber = static_cast<std::int16_t>(*move);
-    correction.playerToMove = texts.playerToMove == 1 ? 1 : 0;
+    correction.playerToMove = texts.playerToMove;
     check.correction = correction;
     return check;
 }

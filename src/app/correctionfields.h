@@ -17,7 +17,7 @@ struct CorrectionTexts
     std::array<std::string, 2> minutes;
     std::array<std::string, 2> seconds;
     std::string move;
-    int playerToMove = 0; // 0 White, 1 Black
+    Side playerToMove = Side::White;
 };
 
 // One field of the window: a part of a player's time, or the move number.
@@ -50,7 +50,7 @@ std::string correctionFieldName(const CorrectionField &field);
 CorrectionTexts correctionTexts(const ClockCorrection &state);
 
 // Whether the face's time has run out: flagged, or below zero. The window says so beside it.
-bool correctionTimeRanOut(const ClockCorrection &state, int player);
+bool correctionTimeRanOut(const ClockCorrection &state, Side player);
 
 // Checks every field, the times first, White before Black, then the move number. All sound:
 // the correction they give; otherwise the first field that fails.

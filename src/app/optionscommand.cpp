@@ -17,14 +17,17 @@ void runOptionsCommand(OptionsCommand command, OptionsForm &controls, OptionsDia
             return;
         }
         settings.Store(controls);
-        const int f = settings.ValoriOpzioni()[SettingsModel::SideSlot];
-        const int g = 1 - f;
+        const Side left = settings.storedLeftSide();
         MainWindowControls &orologio = host.mainWindowControls();
-        orologio.setFaceLeft(f, MainWindowControls::FaceLeftTwips);
-        orologio.setFaceLeft(g, MainWindowControls::FaceRightTwips);
+        orologio.setFaceLeft(static_cast<int>(sideIndex(left)), MainWindowControls::FaceLeftTwips);
+        orologio.setFaceLeft(static_cast<int>(sideIndex(opponent(left))),
+                             MainWindowControls::FaceRightTwips);
+        // The yellow keys' selector names the player on the left, the red one the other.
         ShortcutsForm &scorciatoie = host.shortcutsForm();
-        scorciatoie.setSelectorCaption(f, "BIANCO");
-        scorciatoie.setSelectorCaption(g, "NERO");
+        scorciatoie.setSelectorCaption(ShortcutsForm::YellowSelector,
+                                       left == Side::White ? "BIANCO" : "NERO");
+        scorciatoie.setSelectorCaption(ShortcutsForm::RedSelector,
+                                       left == Side::White ? "NERO" : "BIANCO");
         if (prompts.confirmNewGame())
             host.signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
     }

@@ -10,10 +10,13 @@
 #include "platform/steadyclock.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 constexpr std::int16_t RunStopLabel = MainWindowLabel::RunStopFrame;
 constexpr std::int16_t HighestMoveNumber = 32767;
+static_assert(ClockEngine::faceLabel(Side::White) == MainWindowLabel::WhiteFace
+              && ClockEngine::faceLabel(Side::Black) == MainWindowLabel::BlackFace);
 } // namespace
 
 ClockEngine::ClockEngine(const SteadyClock &clock, TimeControl &settings, ClockDisplay &display,
@@ -29,7 +32,11 @@ void ClockEngine::resetState()
     InPausa = true;
     TurnoBianco = true;
     TempoResiduo = {fromSeconds(300), fromSeconds(300)};
-    m_timeOutMarked = {false, false};
+    m_timeOutMarked = {};
+    m_usedBeforeStop = 0;
+    // The start-up's game: rapid / blitz, five minutes, no increment, as the Options
+    // dialog is filled when it loads.
+    m_events.newGame(GameSetup {});
 }
 
 TimeValue ClockEngine::currentTime() const
@@ -37,14 +44,13 @@ TimeValue ClockEngine::currentTime() const
     return fromSeconds(static_cast<double>(m_clock.wholeSeconds()));
 }
 
-void ClockEngine::showFace(int face, TimeValue value)
+void ClockEngine::showFace(Side face, TimeValue value)
 {
     m_display.setFaceText(face, timeText(value, m_locale));
-    m_display.setFaceWords(
-        face, spokenFace(face, value, m_timeOutMarked[static_cast<std::size_t>(face)]));
+    m_display.setFaceWords(face, spokenFace(face, value, m_timeOutMarked[face]));
 }
 
-void ClockEngine::showSettledFace(int face, TimeValue value)
+void ClockEngine::showSettledFace(Side face, TimeValue value)
 {
     showFace(face, value);
     // A face shows the magnitude of its time, so a time below zero that no tick has flagged
@@ -55,15 +61,48 @@ void ClockEngine::showSettledFace(int face, TimeValue value)
         m_display.setFaceForeColor(face, Colors::Red);
 }
 
-TimeValue ClockEngine::liveRemaining(int face, TimeValue now, bool hourglass) const
+void ClockEngine::showPlayerToMove()
 {
-    const TimeValue stored = TempoResiduo[static_cast<std::size_t>(face)];
+    for (Side face : BothSides)
+        m_display.setFaceBackColor(face, face == sideToMove() ? Colors::White : Colors::ButtonFace);
+}
+
+TimeValue ClockEngine::liveRemaining(Side face, TimeValue now, bool hourglass) const
+{
+    const TimeValue stored = TempoResiduo[face];
     if (InPausa)
         return stored;
     const TimeValue elapsed = now - InizioTurno;
-    if (face == runningFace())
+    if (face == sideToMove())
         return stored - elapsed;
     return hourglass ? stored + elapsed : stored;
+}
+
+TimeValue ClockEngine::increment()
+{
+    if (m_settings.isOptionSelected(TimeControl::LongControl)) {
+        const std::int16_t n = NumeroMossa;
+        const auto [a, b] = m_settings.longControlStages();
+        TimeValue added = 0;
+        if (n <= a)
+            added += fromSeconds(m_settings.fieldNumber(TimeControl::FirstStageIncrement));
+        if (n == a)
+            added += fromHoursMinutesSeconds(
+                m_settings.fieldNumber(TimeControl::SecondStageHours),
+                m_settings.fieldNumber(TimeControl::SecondStageMinutes), 0);
+        if (n > a && n <= b)
+            added += fromSeconds(m_settings.fieldNumber(TimeControl::SecondStageIncrement));
+        if (n == b)
+            added += fromHoursMinutesSeconds(m_settings.fieldNumber(TimeControl::ThirdStageHours),
+                                             m_settings.fieldNumber(TimeControl::ThirdStageMinutes),
+                                             0);
+        if (n > b)
+            added += fromSeconds(m_settings.fieldNumber(TimeControl::ThirdStageIncrement));
+        return added;
+    }
+    if (m_settings.isOptionSelected(TimeControl::RapidBlitz))
+        return fromSeconds(m_settings.fieldNumber(TimeControl::RapidIncrement));
+    return 0;
 }
 
 void ClockEngine::PremiEtichetta(std::int16_t indice)
@@ -72,64 +111,46 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
         CambiaPausa();
         return;
     }
-    if (InPausa)
+    if (InPausa || indice != faceLabel(sideToMove()))
         return;
-    int mover = 0;
-    if (indice == 0 && TurnoBianco)
-        mover = 0;
-    else if (indice == 1 && !TurnoBianco)
-        mover = 1;
-    else
-        return;
-    const int opponent = 1 - mover;
-    auto &moverTime = TempoResiduo[static_cast<std::size_t>(mover)];
-    auto &opponentTime = TempoResiduo[static_cast<std::size_t>(opponent)];
+    const Side mover = sideToMove();
+    const Side waiting = opponent(mover);
+    const std::int16_t shownMoveNumber = NumeroMossa;
 
     // One reading settles the move, credits the hourglass and starts the opponent's
     // period, so no second falls between the two players or counts twice.
     const TimeValue now = currentTime();
     const TimeValue elapsed = now - InizioTurno;
-    moverTime = moverTime + InizioTurno - now;
+    TempoResiduo[mover] = TempoResiduo[mover] + InizioTurno - now;
 
-    if (m_settings.isOptionSelected(TimeControl::LongControl)) {
-        const std::int16_t n = NumeroMossa;
-        const auto [a, b] = m_settings.longControlStages();
-        if (n <= a)
-            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::FirstStageIncrement));
-        if (n == a)
-            moverTime += fromHoursMinutesSeconds(
-                m_settings.fieldNumber(TimeControl::SecondStageHours),
-                m_settings.fieldNumber(TimeControl::SecondStageMinutes), 0);
-        if (n > a && n <= b)
-            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::SecondStageIncrement));
-        if (n == b)
-            moverTime += fromHoursMinutesSeconds(
-                m_settings.fieldNumber(TimeControl::ThirdStageHours),
-                m_settings.fieldNumber(TimeControl::ThirdStageMinutes), 0);
-        if (n > b)
-            moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::ThirdStageIncrement));
-    } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {
-        moverTime += fromSeconds(m_settings.fieldNumber(TimeControl::RapidIncrement));
-    } else if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
-        opponentTime += elapsed;
-        showFace(opponent, opponentTime);
+    if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
+        TempoResiduo[waiting] += elapsed;
+        showFace(waiting, TempoResiduo[waiting]);
+    } else {
+        TempoResiduo[mover] += increment();
     }
 
-    m_display.setFaceBackColor(0, opponent == 0 ? Colors::White : Colors::ButtonFace);
-    m_display.setFaceBackColor(1, opponent == 1 ? Colors::White : Colors::ButtonFace);
-    showSettledFace(mover, moverTime);
-    m_display.setStatusText(mover == 0 ? "Mossa al Nero" : "Mossa al Bianco");
-    TurnoBianco = mover == 1;
+    TurnoBianco = mover == Side::Black;
+    showPlayerToMove();
+    showSettledFace(mover, TempoResiduo[mover]);
+    m_display.setStatusText(mover == Side::White ? "Mossa al Nero" : "Mossa al Bianco");
     InizioTurno = now;
-    if (mover == 1) {
+    if (mover == Side::Black) {
         // The move number cannot go past the highest value it holds; the move itself
         // still ends.
         if (NumeroMossa < HighestMoveNumber)
             ++NumeroMossa;
         m_display.setMoveNumberText(std::to_string(NumeroMossa));
     }
-}
 
+    MoveEnded move;
+    move.mover = mover;
+    move.moveNumber = shownMoveNumber;
+    move.used = std::exchange(m_usedBeforeStop, 0) + elapsed;
+    move.moverLeft = TempoResiduo[mover];
+    move.remaining = TempoResiduo;
+    m_events.moveEnded(move);
+}
 void ClockEngine::CambiaPausa()
 {
     if (InPausa) {
@@ -144,16 +165,43 @@ void ClockEngine::CambiaPausa()
     InPausa = true;
     const TimeValue now = currentTime();
     const TimeValue elapsed = now - InizioTurno;
-    const int running = runningFace();
-    TempoResiduo[static_cast<std::size_t>(running)] += InizioTurno - now;
+    const Side running = sideToMove();
+    TempoResiduo[running] += InizioTurno - now;
+    m_usedBeforeStop += elapsed;
     // In the hourglass the waiting player gains what the running player spent, at a stop
     // as at the end of a move; otherwise the gain shown on the face would be lost.
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
-        TempoResiduo[static_cast<std::size_t>(1 - running)] += elapsed;
+        TempoResiduo[opponent(running)] += elapsed;
     m_display.setRunStopCaption("GIOCA");
     m_events.runStateChanged(ClockEvents::RunState::Stopped);
     m_display.setPauseMenuCaption("Gioca");
     m_display.setStatusText("Orologio: fermato");
+}
+
+GameSetup ClockEngine::gameSetup()
+{
+    GameSetup setup;
+    if (m_settings.isOptionSelected(TimeControl::LongControl))
+        setup.mode = TimeControl::LongControl;
+    else if (m_settings.isOptionSelected(TimeControl::Hourglass))
+        setup.mode = TimeControl::Hourglass;
+    else
+        setup.mode = TimeControl::RapidBlitz;
+    auto field = [this](TimeControl::Field f) -> std::int64_t { return m_settings.fieldNumber(f); };
+    setup.rapidSeconds = field(TimeControl::RapidMinutes) * 60;
+    setup.rapidIncrement = field(TimeControl::RapidIncrement);
+    setup.hourglassSeconds = field(TimeControl::HourglassMinutes) * 60;
+    const auto [a, b] = m_settings.longControlStages();
+    setup.firstStageEnd = a;
+    setup.secondStageEnd = b;
+    setup.stageSeconds = {
+        field(TimeControl::FirstStageHours) * 3600 + field(TimeControl::FirstStageMinutes) * 60,
+        field(TimeControl::SecondStageHours) * 3600 + field(TimeControl::SecondStageMinutes) * 60,
+        field(TimeControl::ThirdStageHours) * 3600 + field(TimeControl::ThirdStageMinutes) * 60};
+    setup.stageIncrements
+        = {field(TimeControl::FirstStageIncrement), field(TimeControl::SecondStageIncrement),
+           field(TimeControl::ThirdStageIncrement)};
+    return setup;
 }
 
 void ClockEngine::NuovaPartita()
@@ -173,11 +221,12 @@ void ClockEngine::NuovaPartita()
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
         m_display.setStatusText("Nuova partita con la clessidra");
 
-    m_display.setFaceBackColor(0, Colors::White);
-    m_display.setFaceForeColor(0, Colors::Black);
-    m_display.setFaceBackColor(1, Colors::ButtonFace);
-    m_display.setFaceForeColor(1, Colors::Black);
-    m_timeOutMarked = {false, false};
+    for (Side face : BothSides) {
+        m_display.setFaceBackColor(face, face == Side::White ? Colors::White : Colors::ButtonFace);
+        m_display.setFaceForeColor(face, Colors::Black);
+    }
+    m_timeOutMarked = {};
+    m_usedBeforeStop = 0;
 
     if (m_settings.isOptionSelected(TimeControl::LongControl)) {
         const TimeValue initial
@@ -193,9 +242,9 @@ void ClockEngine::NuovaPartita()
             = fromHoursMinutesSeconds(0, m_settings.fieldNumber(TimeControl::HourglassMinutes), 0);
         TempoResiduo = {initial, initial};
     }
-    showSettledFace(0, TempoResiduo[0]);
-    showSettledFace(1, TempoResiduo[1]);
-    m_events.newGame();
+    for (Side face : BothSides)
+        showSettledFace(face, TempoResiduo[face]);
+    m_events.newGame(gameSetup());
 }
 
 void ClockEngine::AggiornaOrologio()
@@ -210,37 +259,47 @@ void ClockEngine::AggiornaOrologio()
 
     // One reading serves the whole tick, so the two hourglass faces always add up.
     const TimeValue now = currentTime();
-    const int running = runningFace();
+    const Side running = sideToMove();
     const TimeValue live = liveRemaining(running, now, false);
     showFace(running, live);
 
     // A face is flagged on the ticks that read zero, and also on the first tick that finds
     // it below zero unmarked, so a held-up event loop or a suspend cannot hide a flag fall.
-    auto &marked = m_timeOutMarked[static_cast<std::size_t>(running)];
+    // The flag falls once: at the first of those ticks.
+    bool &marked = m_timeOutMarked[running];
     if (roundedAbsoluteSeconds(live) == 0 || (live < 0 && !marked)) {
+        const bool falls = !marked;
         marked = true;
         m_display.setFaceForeColor(running, Colors::Red);
         m_display.setFaceWords(running, spokenFace(running, live, true));
-        m_events.flagFell(running);
+        if (falls)
+            m_events.flagFell(running);
         m_display.setStatusText("Tempo!");
     }
 
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
-        showFace(1 - running, liveRemaining(1 - running, now, true));
+        showFace(opponent(running), liveRemaining(opponent(running), now, true));
+}
+
+ClockCorrection ClockEngine::storedState() const
+{
+    ClockCorrection state;
+    state.remaining = TempoResiduo;
+    state.moveNumber = NumeroMossa;
+    state.playerToMove = sideToMove();
+    state.flagFallen = m_timeOutMarked;
+    return state;
 }
 
 ClockCorrection ClockEngine::presentState() const
 {
-    ClockCorrection state;
+    ClockCorrection state = storedState();
     // As the faces show it: a running period counts, though a correction is only ever
     // asked for on a stopped clock.
     const TimeValue now = currentTime();
     const bool hourglass = m_settings.isOptionSelected(TimeControl::Hourglass);
-    for (int face = 0; face < 2; ++face)
-        state.remaining[static_cast<std::size_t>(face)] = liveRemaining(face, now, hourglass);
-    state.moveNumber = NumeroMossa;
-    state.playerToMove = runningFace();
-    state.flagFallen = m_timeOutMarked;
+    for (Side face : BothSides)
+        state.remaining[face] = liveRemaining(face, now, hourglass);
     return state;
 }
 
@@ -249,18 +308,20 @@ void ClockEngine::correct(const ClockCorrection &correction)
     // A move number holds 1 to 32767 wherever the clock counts it.
     if (!InPausa || correction.moveNumber < 1)
         return;
+    const ClockCorrection before = storedState();
     TempoResiduo = correction.remaining;
     NumeroMossa = correction.moveNumber;
-    TurnoBianco = correction.playerToMove == 0;
+    TurnoBianco = correction.playerToMove == Side::White;
     // A corrected face starts afresh: black, and free to flag again (at once, at its first
-    // running tick, if it was left at zero).
-    m_timeOutMarked = {false, false};
-    for (int face = 0; face < 2; ++face) {
-        m_display.setFaceBackColor(face,
-                                   face == runningFace() ? Colors::White : Colors::ButtonFace);
+    // running tick, if it was left at zero). The move in hand counts from here.
+    m_timeOutMarked = {};
+    m_usedBeforeStop = 0;
+    for (Side face : BothSides) {
+        m_display.setFaceBackColor(face, face == sideToMove() ? Colors::White : Colors::ButtonFace);
         m_display.setFaceForeColor(face, Colors::Black);
-        showSettledFace(face, TempoResiduo[static_cast<std::size_t>(face)]);
+        showSettledFace(face, TempoResiduo[face]);
     }
     m_display.setMoveNumberText(std::to_string(NumeroMossa));
     m_display.setStatusText("Tempi corretti");
+    m_events.corrected({before, storedState()});
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "engine/clockcorrection.h"
+#include "engine/side.h"
 #include "platform/localeconventions.h"
 #include "platform/timevalue.h"
 
-#include <array>
 #include <cstdint>
 
 class ClockDisplay;
@@ -13,10 +13,12 @@ class ClockEvents;
 class SignalSlots;
 class SteadyClock;
 class TimeControl;
+struct GameSetup;
 
 // The chess clock itself: the two remaining times, whose turn it is, whether the clock
 // runs and the move number, with the four operations that change them. It reads time,
-// settings and the options slot through narrow interfaces and writes only the display.
+// settings and the options slot through narrow interfaces, writes only the display and
+// tells what happened as events.
 class ClockEngine
 {
 public:
@@ -29,7 +31,7 @@ public:
     void NuovaPartita();
     void AggiornaOrologio(); // the 200 ms tick
 
-    // Start-up values, set by the main window's Load.
+    // Start-up values, set by the main window's Load: a new game of five minutes.
     void resetState();
 
     // An arbiter's correction of the stopped clock; ignored while the clock runs. The faces
@@ -41,20 +43,29 @@ public:
     bool InPausa = true;
     bool TurnoBianco = true;
     TimeValue InizioTurno = 0;
-    std::array<TimeValue, 2> TempoResiduo {fromSeconds(300), fromSeconds(300)};
+    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
     std::int16_t NumeroMossa = 1;
 
+    // The label of a player's face, as `PremiEtichetta` takes it.
+    static constexpr std::int16_t faceLabel(Side side) { return side == Side::White ? 0 : 1; }
+
     bool isRunning() const { return !InPausa; }
-    int runningFace() const { return TurnoBianco ? 0 : 1; }
+    // The player whose face runs, or runs at the next start.
+    Side sideToMove() const { return TurnoBianco ? Side::White : Side::Black; }
 
     // The face's present remaining time: live for the running face (and, in the
     // hourglass, the waiting face's stored time plus the elapsed time).
-    TimeValue liveRemaining(int face, TimeValue now, bool hourglass) const;
+    TimeValue liveRemaining(Side face, TimeValue now, bool hourglass) const;
 
 private:
     TimeValue currentTime() const;
-    void showFace(int face, TimeValue value);
-    void showSettledFace(int face, TimeValue value);
+    void showFace(Side face, TimeValue value);
+    void showSettledFace(Side face, TimeValue value);
+    void showPlayerToMove();
+    TimeValue increment();
+    // The state as stored, which on a stopped clock is the state the faces show.
+    ClockCorrection storedState() const;
+    GameSetup gameSetup();
 
     const SteadyClock &m_clock;
     TimeControl &m_settings;
@@ -62,7 +73,10 @@ private:
     SignalSlots &m_slots;
     ClockEvents &m_events;
     LocaleConventions m_locale;
-    // Which faces the engine has turned red since the last new game; the display is
-    // never read back.
-    std::array<bool, 2> m_timeOutMarked {false, false};
+    // Which faces the engine has turned red since the last new game or correction; the
+    // display is never read back.
+    PerSide<bool> m_timeOutMarked {};
+    // What the player to move has spent on this move in the running periods already
+    // ended by a stop.
+    TimeValue m_usedBeforeStop = 0;
 };

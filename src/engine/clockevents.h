@@ -61,13 +61,13 @@ public:
     virtual void runStateChanged(RunState) { }
     // A player's move ended while the clock ran.
     virtual void moveEnded(const MoveEnded &) { }
-    // A face is flagged, on each tick that finds it so; told just before the status says
-    // "Tempo!".
-    virtual void flagFell(int) { }
+    // A player's flag fell: told once, on the tick that first finds the face out of time,
+    // just before the status says "Tempo!". A correction lets it fall again.
+    virtual void flagFell(Side) { }
     // An arbiter's correction was applied, also one that changed nothing.
     virtual void corrected(const CorrectionMade &) { }
-    // A new game has been set up, its faces shown.
-    virtual void newGame() { }
+    // A new game has been set up, its faces shown: also the game the start-up sets.
+    virtual void newGame(const GameSetup &) { }
 
 protected:
     ~ClockEvents() = default;

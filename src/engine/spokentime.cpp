@@ -27,9 +27,9 @@ std::string spokenDuration(std::int64_t seconds)
     return words;
 }
 
-std::string spokenFace(int face, TimeValue remaining, bool flagged)
+std::string spokenFace(Side face, TimeValue remaining, bool flagged)
 {
-    const std::string side = face == 0 ? "Bianco" : "Nero";
+    const std::string side(sideName(face));
     const std::int64_t seconds = roundedAbsoluteSeconds(remaining);
     // A flagged face reads zero, then counts the overrun up: it is never time left.
     if (remaining < 0 && seconds > 0)
@@ -39,9 +39,9 @@ std::string spokenFace(int face, TimeValue remaining, bool flagged)
     return side + ' ' + spokenDuration(seconds);
 }
 
-std::string spokenTimes(const std::array<std::string, 2> &faceWords, const std::string &moveNumber,
-                        bool whiteToMove)
+std::string spokenTimes(const PerSide<std::string> &faceWords, const std::string &moveNumber,
+                        Side toMove)
 {
-    return faceWords[0] + ", " + faceWords[1] + ", mossa " + moveNumber + ", tocca al "
-        + (whiteToMove ? "Bianco" : "Nero");
+    return faceWords[Side::White] + ", " + faceWords[Side::Black] + ", mossa " + moveNumber
+        + ", tocca al " + std::string(sideName(toMove));
 }

@@ -28,9 +28,9 @@ void KeyDispatch::keyPress(std::int16_t code)
     // The side is read before the side flag, so a press that finds both dialogs unloaded
     // loads the Shortcuts dialog first.
     if (m_sides.sideOfKey(*index) == Colors::Yellow) {
-        m_engine.PremiEtichetta(static_cast<std::int16_t>(m_settings.sideFlag()));
+        m_engine.PremiEtichetta(ClockEngine::faceLabel(m_settings.leftSide()));
         return;
     }
     if (m_sides.sideOfKey(*index) == Colors::Red)
-        m_engine.PremiEtichetta(static_cast<std::int16_t>(1 - m_settings.sideFlag()));
+        m_engine.PremiEtichetta(ClockEngine::faceLabel(opponent(m_settings.leftSide())));
 }

@@ -17,6 +17,9 @@ public:
     // start-up.
     static constexpr int CapsLockKey = 51;
     static constexpr int ShiftKey = 52;
+    // The two colour selectors.
+    static constexpr int YellowSelector = 0;
+    static constexpr int RedSelector = 1;
 
     virtual OleColor keyBackColor(int index) const = 0;
     virtual void setKeyBackColor(int index, OleColor color) = 0;

@@ -44,6 +44,16 @@ int SettingsModel::sideFlag()
     return m_dialog.get().checkValue() != 0 ? 1 : 0;
 }
 
+Side SettingsModel::leftSide()
+{
+    return sideFlag() != 0 ? Side::Black : Side::White;
+}
+
+Side SettingsModel::storedLeftSide() const
+{
+    return m_ValoriOpzioni[SideSlot] != 0 ? Side::Black : Side::White;
+}
+
 std::optional<int> SettingsModel::firstInvalidField()
 {
     OptionsForm &controls = m_dialog.get();

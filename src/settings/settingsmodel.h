@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/side.h"
 #include "engine/timecontrol.h"
 #include "platform/formslot.h"
 #include "platform/localeconventions.h"
@@ -32,6 +33,10 @@ public:
 
     // The side flag: the face index of the face on the left and of the yellow keys.
     int sideFlag();
+    // The player whose face the side flag puts on the left, and whom the yellow keys
+    // press: live from the dialog, or as the last OK stored it.
+    Side leftSide();
+    Side storedLeftSide() const;
 
     // The first field whose text is no number in range, if any; OK refuses then.
     std::optional<int> firstInvalidField();

@@ -64,7 +64,7 @@ void ClockFixture::startRunningAt(int face, int numeroMossa, double remainingSec
     ClockEngine &clock = engine();
     clock.TurnoBianco = face == 0;
     clock.NumeroMossa = static_cast<std::int16_t>(numeroMossa);
-    clock.TempoResiduo[static_cast<std::size_t>(face)] = fromSeconds(remainingSeconds);
+    clock.TempoResiduo[sideAt(face)] = fromSeconds(remainingSeconds);
     if (clock.InPausa)
         clock.CambiaPausa();
     window().clearWrites();

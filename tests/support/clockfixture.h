@@ -6,6 +6,7 @@
 #include "plainmainwindow.h"
 #include "plainoptionsform.h"
 #include "plainshortcutsform.h"
+#include "sideat.h"
 
 #include "app/optionscommand.h"
 #include "keyboard/keysides.h"

@@ -43,27 +43,27 @@ void PlainMainWindow::setFaceLeft(int face, int leftTwips)
     m_writes.push_back("left " + std::to_string(face) + ' ' + std::to_string(leftTwips));
 }
 
-void PlainMainWindow::setFaceText(int face, const std::string &text)
+void PlainMainWindow::setFaceText(Side side, const std::string &text)
 {
-    m_faceText.at(index(face)) = text;
-    m_writes.push_back("text " + std::to_string(face) + ' ' + text);
+    m_faceText.at(sideIndex(side)) = text;
+    m_writes.push_back("text " + std::to_string(sideIndex(side)) + ' ' + text);
 }
 
-void PlainMainWindow::setFaceWords(int face, const std::string &words)
+void PlainMainWindow::setFaceWords(Side side, const std::string &words)
 {
-    m_faceWords.at(index(face)) = words;
+    m_faceWords.at(sideIndex(side)) = words;
 }
 
-void PlainMainWindow::setFaceBackColor(int face, OleColor color)
+void PlainMainWindow::setFaceBackColor(Side side, OleColor color)
 {
-    m_faceBack.at(index(face)) = color;
-    m_writes.push_back("back " + std::to_string(face) + ' ' + color.text());
+    m_faceBack.at(sideIndex(side)) = color;
+    m_writes.push_back("back " + std::to_string(sideIndex(side)) + ' ' + color.text());
 }
 
-void PlainMainWindow::setFaceForeColor(int face, OleColor color)
+void PlainMainWindow::setFaceForeColor(Side side, OleColor color)
 {
-    m_faceFore.at(index(face)) = color;
-    m_writes.push_back("fore " + std::to_string(face) + ' ' + color.text());
+    m_faceFore.at(sideIndex(side)) = color;
+    m_writes.push_back("fore " + std::to_string(sideIndex(side)) + ' ' + color.text());
 }
 
 void PlainMainWindow::setMoveNumberText(const std::string &text)

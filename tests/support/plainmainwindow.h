@@ -54,10 +54,10 @@ public:
     void setFaceLeft(int face, int leftTwips) override;
 
     // ClockDisplay
-    void setFaceText(int face, const std::string &text) override;
-    void setFaceWords(int face, const std::string &words) override;
-    void setFaceBackColor(int face, OleColor color) override;
-    void setFaceForeColor(int face, OleColor color) override;
+    void setFaceText(Side side, const std::string &text) override;
+    void setFaceWords(Side side, const std::string &words) override;
+    void setFaceBackColor(Side side, OleColor color) override;
+    void setFaceForeColor(Side side, OleColor color) override;
     void setMoveNumberText(const std::string &text) override;
     void setRunStopCaption(const std::string &text) override;
     void setPauseMenuCaption(const std::string &text) override;

@@ -2,6 +2,8 @@
 // What the clock says of its own accord to a player who listens: the named flag, the
 // orientation sentence and the low-time warnings of the running player.
 
+#include "sideat.h"
+
 #include "app/announcements.h"
 
 #include <QTest>
@@ -39,18 +41,19 @@ void TestAnnouncements::sentences_data()
 {
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("White's flag") << QString::fromStdString(Announcements::flagSentence(0))
-                                  << "Tempo! Bianco";
-    QTest::newRow("Black's flag") << QString::fromStdString(Announcements::flagSentence(1))
-                                  << "Tempo! Nero";
+    QTest::newRow("White's flag") << QString::fromStdString(Announcements::flagSentence(
+        Side::White)) << "Tempo! Bianco";
+    QTest::newRow("Black's flag") << QString::fromStdString(Announcements::flagSentence(
+        Side::Black)) << "Tempo! Nero";
     QTest::newRow("stopped, White to move")
-        << QString::fromStdString(
-               Announcements::orientationSentence("Bianco 5 minuti", "Nero 5 minuti", 0, false))
+        << QString::fromStdString(Announcements::orientationSentence(
+               "Bianco 5 minuti", "Nero 5 minuti", Side::White, false))
         << "Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio fermo. Spazio avvia e "
            "ferma, F12 ripete i tempi.";
     QTest::newRow("running, Black to move")
-        << QString::fromStdString(Announcements::orientationSentence(
-               "Bianco: tempo scaduto da 3 secondi", "Nero 1 minuto e 2 secondi", 1, true))
+        << QString::fromStdString(
+               Announcements::orientationSentence("Bianco: tempo scaduto da 3 secondi",
+                                                  "Nero 1 minuto e 2 secondi", Side::Black, true))
         << "Bianco: tempo scaduto da 3 secondi, Nero 1 minuto e 2 secondi, tocca al Nero, "
            "orologio in moto. Spazio avvia e ferma, F12 ripete i tempi.";
 }
@@ -97,7 +100,8 @@ void TestAnnouncements::lowTimeWarnings()
     Announcements::LowTimeWarnings warnings;
     QStringList heard;
     for (const Tick &tick : ticks) {
-        const auto warning = warnings.update(tick.running, tick.face, fromSeconds(tick.seconds));
+        const auto warning
+            = warnings.update(tick.running, sideAt(tick.face), fromSeconds(tick.seconds));
         heard << (warning ? QString::fromStdString(*warning) : QString());
     }
     QCOMPARE(heard, said);

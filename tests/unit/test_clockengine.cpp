@@ -33,7 +33,7 @@ ClockCorrection correctionOf(int white, int black, int move, int player)
     ClockCorrection correction;
     correction.remaining = {fromSeconds(white), fromSeconds(black)};
     correction.moveNumber = static_cast<std::int16_t>(move);
-    correction.playerToMove = player;
+    correction.playerToMove = sideAt(player);
     return correction;
 }
 
@@ -185,8 +185,8 @@ void TestClockEngine::longControl()
     f().advanceSeconds(spent);
     f().press(mover);
 
-    QCOMPARE(secondsOf(engine().TempoResiduo[mover]), after);
-    QCOMPARE(secondsOf(engine().TempoResiduo[opponent]), 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(mover)]), after);
+    QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(opponent)]), 300);
     QCOMPARE(text(window().faceText(mover)), faceText(after));
     QCOMPARE(text(window().statusText()), QString::fromLatin1(MoveStatus[mover]));
     QCOMPARE(engine().TurnoBianco, mover == 1);
@@ -274,8 +274,8 @@ void TestClockEngine::modeAtMoveEnd()
     f().advanceSeconds(10);
     f().press(0);
 
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), moverAfter);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), opponentAfter);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), moverAfter);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), opponentAfter);
     QCOMPARE(text(window().faceText(0)), faceText(moverAfter));
     QCOMPARE(text(window().faceText(1)), faceText(opponentAfter));
     QCOMPARE(window().writes().front() == "text 1 " + window().faceText(1), mode == 2);
@@ -296,7 +296,7 @@ void TestClockEngine::rapidIncrementEveryMove()
         f().advanceSeconds(spent[move]);
         f().press(face);
         expected[face] += 5 - spent[move];
-        QCOMPARE(secondsOf(engine().TempoResiduo[face]), expected[face]);
+        QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(face)]), expected[face]);
         QCOMPARE(text(window().faceText(face)), faceText(expected[face]));
     }
     QCOMPARE(int {engine().NumeroMossa}, 4);
@@ -306,7 +306,7 @@ void TestClockEngine::rapidIncrementEveryMove()
     f().setField(12, "3");
     f().advanceSeconds(4);
     f().press(0);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), expected[0] - 4 + 3);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), expected[0] - 4 + 3);
 }
 
 void TestClockEngine::pressThatDoesNothing_data()
@@ -375,8 +375,8 @@ void TestClockEngine::hourglassConservesTotal()
     f().clock().setMilliseconds(pressMs);
     f().press(0);
 
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 300 - cost);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), 300 + cost);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 300 - cost);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300 + cost);
     QCOMPARE(text(window().faceText(0)), faceText(300 - cost));
     QCOMPARE(text(window().faceText(1)), faceText(300 + cost));
 }
@@ -401,14 +401,16 @@ void TestClockEngine::hourglassReadsTheClockOncePerOperation()
         f().advanceSeconds(3);
         f().tick();
         QCOMPARE(shownTotal(), 600);
-        f().press(engine().runningFace());
-        QCOMPARE(secondsOf(engine().TempoResiduo[0] + engine().TempoResiduo[1]), 600);
+        f().press(ClockEngine::faceLabel(engine().sideToMove()));
+        QCOMPARE(secondsOf(engine().TempoResiduo[Side::White] + engine().TempoResiduo[Side::Black]),
+                 600);
         QCOMPARE(shownTotal(), 600);
     }
     f().advanceSeconds(2);
     engine().CambiaPausa();
-    QCOMPARE(secondsOf(engine().TempoResiduo[0] + engine().TempoResiduo[1]), 600);
-    QVERIFY(secondsOf(engine().TempoResiduo[0]) < 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White] + engine().TempoResiduo[Side::Black]),
+             600);
+    QVERIFY(secondsOf(engine().TempoResiduo[Side::White]) < 300);
 }
 
 void TestClockEngine::hourglassFacesMoveApart()
@@ -422,8 +424,8 @@ void TestClockEngine::hourglassFacesMoveApart()
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.57"));
     QCOMPARE(text(window().faceText(1)), QStringLiteral("0.05.03"));
     // The tick only shows: the stored times stay as they were.
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 300);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300);
 
     f().advanceSeconds(4);
     f().press(0);
@@ -433,8 +435,10 @@ void TestClockEngine::hourglassFacesMoveApart()
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.55"));
     f().advanceSeconds(1);
     f().press(1);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]) + secondsOf(engine().TempoResiduo[1]), 600);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 296);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White])
+                 + secondsOf(engine().TempoResiduo[Side::Black]),
+             600);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 296);
 }
 
 void TestClockEngine::hourglassStopCreditsWaitingPlayer()
@@ -450,8 +454,8 @@ void TestClockEngine::hourglassStopCreditsWaitingPlayer()
     // The stop credits the waiting clock on the same reading that settles the running one.
     f().clock().advanceMilliseconds(200);
     engine().CambiaPausa();
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 296);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), 304);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 296);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 304);
     QCOMPARE(writesOf(window()),
              (QStringList {"button GIOCA", "menu Gioca", "status Orologio: fermato"}));
 
@@ -466,8 +470,8 @@ void TestClockEngine::hourglassStopCreditsWaitingPlayer()
     QCOMPARE(text(window().faceText(1)), QStringLiteral("0.05.05"));
     f().advanceSeconds(2);
     f().press(0);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 293);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), 307);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 293);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 307);
 }
 
 void TestClockEngine::hourglassSelectedWhileRunning()
@@ -486,7 +490,7 @@ void TestClockEngine::hourglassSelectedWhileRunning()
     f().advanceSeconds(1);
     f().tick();
     QCOMPARE(writesOf(window()), QStringList {"text 0 0.04.56"});
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300);
 }
 
 void TestClockEngine::stopAndRestart()
@@ -499,8 +503,8 @@ void TestClockEngine::stopAndRestart()
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.50"));
     window().clearWrites();
     engine().CambiaPausa();
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 290);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 290);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300);
     // A stop writes no face: each keeps what the last tick wrote.
     QCOMPARE(writesOf(window()),
              (QStringList {"button GIOCA", "menu Gioca", "status Orologio: fermato"}));
@@ -519,7 +523,7 @@ void TestClockEngine::stopAndRestart()
     engine().CambiaPausa();
     engine().CambiaPausa();
     QVERIFY(engine().InPausa);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 285);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 285);
     QCOMPARE(text(window().runStopCaption()), QStringLiteral("GIOCA"));
 }
 
@@ -548,7 +552,7 @@ void TestClockEngine::toggleInputs()
     f().advanceSeconds(3);
     toggle();
     QVERIFY(engine().InPausa);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 297);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 297);
     QCOMPARE(writesOf(window()),
              (QStringList {"button STOP", "menu Stop", "status Orologio: in moto", "button GIOCA",
                            "menu Gioca", "status Orologio: fermato"}));
@@ -627,8 +631,8 @@ void TestClockEngine::newGame()
     QVERIFY(engine().InPausa);
     QVERIFY(engine().TurnoBianco);
     QCOMPARE(int {engine().NumeroMossa}, 1);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), initial);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1]), initial);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), initial);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), initial);
     const QString shown = faceText(initial);
     QStringList expected {"move 1",
                           "button GIOCA",
@@ -669,7 +673,7 @@ void TestClockEngine::newGameWhileRunningDropsThePeriod()
     engine().NuovaPartita();
     QVERIFY(engine().InPausa);
     // The running period is dropped, not settled.
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 300);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 300);
     QCOMPARE(writesOf(window()).filter(QStringLiteral("status")), QStringList());
     QCOMPARE(text(window().statusText()), QStringLiteral("Orologio: in moto"));
     QCOMPARE(writesOf(window()).filter(QStringLiteral("text ")),
@@ -710,7 +714,7 @@ void TestClockEngine::resetRequest()
     }
     QCOMPARE(text(f().signalSlots().optionsSlot()), QString());
     QVERIFY(engine().InPausa);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 420);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 420);
     // That tick shows no countdown; the next one finds the clock stopped.
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.07.00"));
     QCOMPARE(text(window().statusText()), QStringLiteral("Nuova partita rapid / blitz"));
@@ -754,7 +758,7 @@ void TestClockEngine::timeOutOnTheZeroTicks()
 
     // The player can still end the move; the increment lifts the time but not the mark.
     f().press(0);
-    QCOMPARE(secondsOf(engine().TempoResiduo[0]), 3);
+    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 3);
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.00.03"));
     QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco 3 secondi"));
     QCOMPARE(window().faceForeColor(0), Colors::Red);
@@ -769,7 +773,7 @@ void TestClockEngine::timeOutOnBothFaces()
     QCOMPARE(window().faceForeColor(0), Colors::Red);
     f().advanceSeconds(2);
     f().press(0);
-    engine().TempoResiduo[1] = fromSeconds(2);
+    engine().TempoResiduo[Side::Black] = fromSeconds(2);
     f().advanceSeconds(2);
     f().tick();
     QCOMPARE(window().faceForeColor(0), Colors::Red);
@@ -834,7 +838,7 @@ void TestClockEngine::waitingFaceIsNeverMarked()
     for (int mode : {TimeControl::RapidBlitz, TimeControl::Hourglass}) {
         f().selectMode(mode);
         engine().NuovaPartita();
-        engine().TempoResiduo[1] = fromSeconds(-5);
+        engine().TempoResiduo[Side::Black] = fromSeconds(-5);
         engine().CambiaPausa();
         window().clearWrites();
         tickUntil(f().clock().milliseconds() + 3000);
@@ -941,8 +945,8 @@ void TestClockEngine::correction()
     f().tick();
     QCOMPARE(text(window().faceText(player)), faceText(seconds[player] - spent));
     f().press(player);
-    QCOMPARE(secondsOf(engine().TempoResiduo[player]), moverAfter);
-    QCOMPARE(secondsOf(engine().TempoResiduo[1 - player]), opponentAfter);
+    QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(player)]), moverAfter);
+    QCOMPARE(secondsOf(engine().TempoResiduo[opponent(sideAt(player))]), opponentAfter);
     QCOMPARE(engine().TurnoBianco, player == 1);
     QCOMPARE(int {engine().NumeroMossa}, player == 1 ? std::min(move + 1, 32767) : move);
     QCOMPARE(window().faceForeColor(player), Colors::Black);
@@ -968,12 +972,12 @@ void TestClockEngine::correctedFaceFlagsAgain()
     f().tick();
     QCOMPARE(window().faceForeColor(0), Colors::Red);
     engine().CambiaPausa();
-    QVERIFY(engine().presentState().flagFallen[0]);
+    QVERIFY(engine().presentState().flagFallen[Side::White]);
 
     engine().correct(correctionOf(corrected, 300, 1, 0));
     QCOMPARE(window().faceForeColor(0), Colors::Black);
     QCOMPARE(text(window().faceText(0)), faceText(corrected));
-    QVERIFY(!engine().presentState().flagFallen[0]);
+    QVERIFY(!engine().presentState().flagFallen[Side::White]);
 
     engine().CambiaPausa();
     for (int tick = 1; tick < flagTick; ++tick) {
@@ -1006,8 +1010,8 @@ void TestClockEngine::correctionWhileRunningChangesNothing()
     QCOMPARE(engine().TempoResiduo, stopped.TempoResiduo);
     QCOMPARE(engine().NumeroMossa, before.NumeroMossa);
     QCOMPARE(engine().TurnoBianco, before.TurnoBianco);
-    QCOMPARE(secondsOf(stopped.TempoResiduo[1]), 220);
-    QCOMPARE(stopped.TempoResiduo[0], before.TempoResiduo[0]);
+    QCOMPARE(secondsOf(stopped.TempoResiduo[Side::Black]), 220);
+    QCOMPARE(stopped.TempoResiduo[Side::White], before.TempoResiduo[Side::White]);
 }
 
 void TestClockEngine::presentState()
@@ -1019,15 +1023,15 @@ void TestClockEngine::presentState()
     f().advanceSeconds(20);
     // Running, the state is what the faces show: the hourglass gives White Black's 20 s.
     ClockCorrection state = engine().presentState();
-    QCOMPARE(secondsOf(state.remaining[1]), 80);
-    QCOMPARE(secondsOf(state.remaining[0]), 320);
+    QCOMPARE(secondsOf(state.remaining[Side::Black]), 80);
+    QCOMPARE(secondsOf(state.remaining[Side::White]), 320);
     QCOMPARE(int {state.moveNumber}, 9);
-    QCOMPARE(state.playerToMove, 1);
+    QCOMPARE(state.playerToMove, Side::Black);
     engine().CambiaPausa();
     state = engine().presentState();
-    QCOMPARE(secondsOf(state.remaining[1]), 80);
-    QCOMPARE(secondsOf(state.remaining[0]), 320);
-    QCOMPARE(state.flagFallen, (std::array<bool, 2> {false, false}));
+    QCOMPARE(secondsOf(state.remaining[Side::Black]), 80);
+    QCOMPARE(secondsOf(state.remaining[Side::White]), 320);
+    QCOMPARE(state.flagFallen, (PerSide<bool> {false, false}));
 }
 
 QTEST_GUILESS_MAIN(TestClockEngine)

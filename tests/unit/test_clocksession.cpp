@@ -18,8 +18,26 @@ QString text(const std::string &s)
     return QString::fromStdString(s);
 }
 
-// Notes every event with the status text the window showed when it came, so a test sees
-// both what was told and when.
+QString seconds(TimeValue value)
+{
+    return QString::number(secondsOf(value));
+}
+
+QString name(Side side)
+{
+    return QString::fromUtf8(sideName(side));
+}
+
+QString describe(const ClockCorrection &state)
+{
+    return QStringLiteral("%1 %2 move %3 %4")
+        .arg(seconds(state.remaining[Side::White]), seconds(state.remaining[Side::Black]))
+        .arg(state.moveNumber)
+        .arg(name(state.playerToMove));
+}
+
+// Notes every event, a flag with the status text the window showed when it came, so a test
+// sees both what was told and when.
 class EventLog final : public ClockEvents
 {
 public:
@@ -30,11 +48,50 @@ public:
         m_log << (state == RunState::Running ? QStringLiteral("running")
                                              : QStringLiteral("stopped"));
     }
-    void flagFell(int face) override
+    void moveEnded(const MoveEnded &move) override
     {
-        m_log << QStringLiteral("flag %1 after \"%2\"").arg(face).arg(text(m_window.statusText()));
+        m_log << QStringLiteral("%1 move %2 used %3 left %4, faces %5 %6")
+                     .arg(name(move.mover))
+                     .arg(move.moveNumber)
+                     .arg(seconds(move.used), seconds(move.moverLeft),
+                          seconds(move.remaining[Side::White]),
+                          seconds(move.remaining[Side::Black]));
     }
-    void newGame() override { m_log << QStringLiteral("new game"); }
+    void flagFell(Side side) override
+    {
+        m_log
+            << QStringLiteral("flag %1 after \"%2\"").arg(name(side), text(m_window.statusText()));
+    }
+    void corrected(const CorrectionMade &correction) override
+    {
+        m_log << QStringLiteral("corrected %1 to %2")
+                     .arg(describe(correction.before), describe(correction.after));
+    }
+    void newGame(const GameSetup &setup) override
+    {
+        switch (setup.mode) {
+        case TimeControl::LongControl:
+            m_log << QStringLiteral("new long game: %1 s to move %2, %3 s to move %4, %5 s; "
+                                    "increments %6 %7 %8")
+                         .arg(setup.stageSeconds[0])
+                         .arg(setup.firstStageEnd)
+                         .arg(setup.stageSeconds[1])
+                         .arg(setup.secondStageEnd)
+                         .arg(setup.stageSeconds[2])
+                         .arg(setup.stageIncrements[0])
+                         .arg(setup.stageIncrements[1])
+                         .arg(setup.stageIncrements[2]);
+            break;
+        case TimeControl::RapidBlitz:
+            m_log << QStringLiteral("new rapid game: %1 s + %2 s")
+                         .arg(setup.rapidSeconds)
+                         .arg(setup.rapidIncrement);
+            break;
+        case TimeControl::Hourglass:
+            m_log << QStringLiteral("new hourglass game: %1 s").arg(setup.hourglassSeconds);
+            break;
+        }
+    }
 
     const QStringList &log() const { return m_log; }
 
@@ -87,7 +144,9 @@ private:
     ClockFixture &f() { return *m_fixture; }
     ClockSession &session() { return f().window().session(); }
     // One step of a little script: "space", "tick", "press 0", "wait 3", "new", "ask new",
-    // "zero 0" (the face's time set to nothing left).
+    // "zero 0" (the face's time set to nothing left), "mode 2", "field 12 5" (an Options
+    // field's text), "correct 61 42 12 1" (both times in seconds, the move, the player to
+    // move), "start-up" (the main window's start-up values).
     void play(const QString &step);
 
     std::unique_ptr<ClockFixture> m_fixture;
@@ -116,7 +175,19 @@ void TestClockSession::play(const QString &step)
     else if (words[0] == QLatin1String("ask") && words[1] == QLatin1String("new"))
         f().signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
     else if (words[0] == QLatin1String("zero"))
-        f().engine().TempoResiduo[static_cast<std::size_t>(n)] = 0;
+        f().engine().TempoResiduo[sideAt(n)] = 0;
+    else if (words[0] == QLatin1String("mode"))
+        f().selectMode(n);
+    else if (words[0] == QLatin1String("field"))
+        f().setField(n, words[2].toStdString());
+    else if (words[0] == QLatin1String("correct")) {
+        ClockCorrection correction;
+        correction.remaining = {fromSeconds(n), fromSeconds(words[2].toInt())};
+        correction.moveNumber = static_cast<std::int16_t>(words[3].toInt());
+        correction.playerToMove = sideAt(words[4].toInt());
+        session().applyCorrection(correction);
+    } else if (words[0] == QLatin1String("start-up"))
+        f().engine().resetState();
     else
         QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
 }
@@ -126,28 +197,80 @@ void TestClockSession::events_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("told");
 
+    const QStringList longControl {"mode 0",    "field 1 5", "field 2 1", "field 4 1",
+                                   "field 3 2", "field 7 4", "new"};
+
     QTest::newRow("a start") << QStringList {"space"} << QStringList {"running"};
     QTest::newRow("a stop") << QStringList {"space", "wait 2", "space"}
                             << QStringList {"running", "stopped"};
     QTest::newRow("a start by the run/stop frame")
         << QStringList {"press 7"} << QStringList {"running"};
-    QTest::newRow("moves and ticks tell nothing")
-        << QStringList {"space", "wait 1", "tick", "press 0", "wait 1", "tick", "press 1"}
-        << QStringList {"running"};
-    QTest::newRow("a new game while stopped stops all the same")
-        << QStringList {"new"} << QStringList {"stopped", "new game"};
-    QTest::newRow("a new game while running")
-        << QStringList {"space", "new"} << QStringList {"running", "stopped", "new game"};
-    QTest::newRow("a new game asked for by the Options dialog")
-        << QStringList {"ask new", "tick"} << QStringList {"stopped", "new game"};
-    QTest::newRow("a flag, on every tick of the zero second, before \"Tempo!\"")
-        << QStringList {"zero 0", "space", "tick", "tick"}
-        << QStringList {"running", "flag 0 after \"Orologio: in moto\"", "flag 0 after \"Tempo!\""};
+    QTest::newRow("ticks and a press of the waiting face tell nothing")
+        << QStringList {"space", "wait 1", "tick", "press 1", "tick"} << QStringList {"running"};
+    QTest::newRow("a move without increment, then Black's at the same move number")
+        << QStringList {"space", "wait 3", "press 0", "wait 70", "press 1"}
+        << QStringList {"running", "Bianco move 1 used 3 left 297, faces 297 300",
+                        "Nero move 1 used 70 left 230, faces 297 230"};
+    QTest::newRow("a move with an increment, which is not time used")
+        << QStringList {"field 12 5", "new", "space", "wait 3", "press 0"}
+        << QStringList {"stopped", "new rapid game: 300 s + 5 s", "running",
+                        "Bianco move 1 used 3 left 302, faces 302 300"};
+    QTest::newRow("a stage change: the next stage's time and the first stage's increment")
+        << (longControl + QStringList {"space", "wait 4", "press 0", "wait 1", "press 1"})
+        << QStringList {"stopped",
+                        "new long game: 300 s to move 1, 3600 s to move 1, 0 s; increments 2 4 0",
+                        "running", "Bianco move 1 used 4 left 3898, faces 3898 300",
+                        "Nero move 1 used 1 left 3901, faces 3898 3901"};
+    QTest::newRow("the hourglass: the opponent's credit on both faces")
+        << QStringList {"mode 2", "field 13 3", "new", "space", "wait 4", "press 0"}
+        << QStringList {"stopped", "new hourglass game: 180 s", "running",
+                        "Bianco move 1 used 4 left 176, faces 176 184"};
+    QTest::newRow("a stop inside a move: the periods add up, the stop left out")
+        << QStringList {"space", "wait 2", "space", "wait 50", "space", "wait 3", "press 0"}
+        << QStringList {"running", "stopped", "running",
+                        "Bianco move 1 used 5 left 295, faces 295 300"};
+    QTest::newRow("a flag, once, on the first tick of the zero second, before \"Tempo!\"")
+        << QStringList {"zero 0", "space", "tick", "tick", "wait 1", "tick"}
+        << QStringList {"running", "flag Bianco after \"Orologio: in moto\""};
     QTest::newRow("Black's flag") << QStringList {"zero 1", "space", "press 0", "tick"}
-                                  << QStringList {"running", "flag 1 after \"Mossa al Nero\""};
+                                  << QStringList {"running",
+                                                  "Bianco move 1 used 0 left 300, "
+                                                  "faces 300 0",
+                                                  "flag Nero after \"Mossa al Nero\""};
     QTest::newRow("a face past zero flags once")
         << QStringList {"space", "wait 301", "tick", "wait 1", "tick"}
-        << QStringList {"running", "flag 0 after \"Orologio: in moto\""};
+        << QStringList {"running", "flag Bianco after \"Orologio: in moto\""};
+    QTest::newRow("a correction, before and after")
+        << QStringList {"space", "wait 3", "press 0", "space", "correct 61 42 12 0"}
+        << QStringList {"running", "Bianco move 1 used 3 left 297, faces 297 300", "stopped",
+                        "corrected 297 300 move 1 Nero to 61 42 move 12 Bianco"};
+    QTest::newRow("a correction that changes nothing is told all the same")
+        << QStringList {"correct 300 300 1 0"}
+        << QStringList {"corrected 300 300 move 1 Bianco to 300 300 move 1 Bianco"};
+    QTest::newRow("a correction in mid-move: the move counts from it")
+        << QStringList {"space", "wait 20", "space",  "correct 200 300 1 0",
+                        "space", "wait 2",  "press 0"}
+        << QStringList {"running", "stopped",
+                        "corrected 280 300 move 1 Bianco to 200 300 move 1 Bianco", "running",
+                        "Bianco move 1 used 2 left 198, faces 198 300"};
+    QTest::newRow("no correction while the clock runs")
+        << QStringList {"space", "correct 61 42 12 1"} << QStringList {"running"};
+    QTest::newRow("a corrected flag falls again")
+        << QStringList {"zero 0", "space", "tick", "space", "correct 0 300 1 0", "space", "tick"}
+        << QStringList {"running", "flag Bianco after \"Orologio: in moto\"",
+                        "stopped", "corrected 0 300 move 1 Bianco to 0 300 move 1 Bianco",
+                        "running", "flag Bianco after \"Orologio: in moto\""};
+    QTest::newRow("a new game while stopped stops all the same")
+        << QStringList {"new"} << QStringList {"stopped", "new rapid game: 300 s + 0 s"};
+    QTest::newRow("a new game while running, a move begun before it not told")
+        << QStringList {"space", "wait 5", "new", "space", "wait 1", "press 0"}
+        << QStringList {"running", "stopped", "new rapid game: 300 s + 0 s", "running",
+                        "Bianco move 1 used 1 left 299, faces 299 300"};
+    QTest::newRow("a new game asked for by the Options dialog")
+        << QStringList {"ask new", "tick"}
+        << QStringList {"stopped", "new rapid game: 300 s + 0 s"};
+    QTest::newRow("the start-up's game, read from nothing")
+        << QStringList {"mode 2", "start-up"} << QStringList {"new rapid game: 300 s + 0 s"};
 }
 
 void TestClockSession::events()
@@ -199,10 +322,10 @@ void TestClockSession::correctionGoesToTheEngine()
     CorrectableClock &clock = session();
     QVERIFY(!clock.isClockRunning());
     ClockCorrection correction = clock.presentState();
-    QCOMPARE(secondsOf(correction.remaining[0]), 300);
+    QCOMPARE(secondsOf(correction.remaining[Side::White]), 300);
     correction.remaining = {fromSeconds(61), fromSeconds(42)};
     correction.moveNumber = 12;
-    correction.playerToMove = 1;
+    correction.playerToMove = Side::Black;
     clock.applyCorrection(correction);
     QCOMPARE(text(f().window().faceText(0)), QStringLiteral("0.01.01"));
     QCOMPARE(text(f().window().faceText(1)), QStringLiteral("0.00.42"));

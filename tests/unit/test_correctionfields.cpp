@@ -2,6 +2,8 @@
 // The correction window's fields: how they open on the clock's state, the two minutes of a
 // penalty, and which field is refused, with what message, before anything is applied.
 
+#include "sideat.h"
+
 #include "app/correctionfields.h"
 
 #include <QTest>
@@ -15,7 +17,7 @@ CorrectionTexts soundTexts()
     texts.minutes = {"4", "59"};
     texts.seconds = {"30", "0"};
     texts.move = "12";
-    texts.playerToMove = 1;
+    texts.playerToMove = Side::Black;
     return texts;
 }
 
@@ -178,24 +180,24 @@ void TestCorrectionFields::opening()
     state.remaining = {fromSeconds(300), fromSeconds(remaining)};
     state.flagFallen = {false, flagged};
     state.moveNumber = 41;
-    state.playerToMove = 1;
+    state.playerToMove = Side::Black;
     const CorrectionTexts texts = correctionTexts(state);
     QCOMPARE((QStringList {QString::fromStdString(texts.hours[1]),
                            QString::fromStdString(texts.minutes[1]),
                            QString::fromStdString(texts.seconds[1])}),
              fields);
-    QCOMPARE(correctionTimeRanOut(state, 1), ranOut);
-    QVERIFY(!correctionTimeRanOut(state, 0));
+    QCOMPARE(correctionTimeRanOut(state, Side::Black), ranOut);
+    QVERIFY(!correctionTimeRanOut(state, Side::White));
     QCOMPARE(texts.move, std::string("41"));
-    QCOMPARE(texts.playerToMove, 1);
+    QCOMPARE(texts.playerToMove, Side::Black);
 
     // Applied unchanged, the fields give the clock's state back, a run-out time as zero.
     const CorrectionCheck check = checkCorrectionTexts(texts);
     QVERIFY(check.correction);
-    QCOMPARE(secondsOf(check.correction->remaining[1]), std::max(remaining, 0));
-    QCOMPARE(secondsOf(check.correction->remaining[0]), 300);
+    QCOMPARE(secondsOf(check.correction->remaining[Side::Black]), std::max(remaining, 0));
+    QCOMPARE(secondsOf(check.correction->remaining[Side::White]), 300);
     QCOMPARE(int {check.correction->moveNumber}, 41);
-    QCOMPARE(check.correction->playerToMove, 1);
+    QCOMPARE(check.correction->playerToMove, Side::Black);
 }
 
 void TestCorrectionFields::addMinutes_data()

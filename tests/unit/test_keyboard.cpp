@@ -191,7 +191,7 @@ void TestKeyboard::spaceBarToggles()
     f().advanceSeconds(2);
     f().keyPress(32);
     QVERIFY(f().engine().InPausa);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[0]), 298);
+    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 298);
     // The stop asks the settings whether the hourglass credits the waiting player, which
     // loads the Options dialog; the Shortcuts dialog stays unread.
     QCOMPARE(text(f().forms().names()), QStringLiteral("Orologio Impostazioni"));
@@ -231,7 +231,7 @@ void TestKeyboard::heldKeyEndsOneMove()
     for (int repeat = 0; repeat < 5; ++repeat)
         f().keyPress(97);
     QVERIFY(!f().engine().TurnoBianco);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[0]), 197);
+    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 197);
     QCOMPARE(std::count(f().window().writes().begin(), f().window().writes().end(),
                         std::string("status Mossa al Nero")),
              1);

@@ -55,8 +55,8 @@ void TestStartUp::startUpState()
     QVERIFY(clock.InPausa);
     QVERIFY(clock.TurnoBianco);
     QCOMPARE(int {clock.NumeroMossa}, 1);
-    QCOMPARE(secondsOf(clock.TempoResiduo[0]), 300);
-    QCOMPARE(secondsOf(clock.TempoResiduo[1]), 300);
+    QCOMPARE(secondsOf(clock.TempoResiduo[Side::White]), 300);
+    QCOMPARE(secondsOf(clock.TempoResiduo[Side::Black]), 300);
 
     // The main window shows its built-in values; start-up writes none of them.
     PlainMainWindow &window = f().window();
@@ -112,7 +112,7 @@ void TestStartUp::playAtOnce()
     QCOMPARE(text(f().window().faceText(0)), QStringLiteral("0.04.50"));
     f().press(0);
     // Rapid / blitz with no increment.
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[0]), 290);
+    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 290);
     QCOMPARE(text(f().window().faceText(0)), QStringLiteral("0.04.50"));
 }
 

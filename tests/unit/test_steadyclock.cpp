@@ -68,8 +68,8 @@ void TestSteadyClock::periodCost()
     fixture.engine().CambiaPausa();
     fixture.clock().setMilliseconds(stopMs);
     fixture.engine().CambiaPausa();
-    QCOMPARE(secondsOf(fixture.engine().TempoResiduo[0]), 300 - cost);
-    QCOMPARE(secondsOf(fixture.engine().TempoResiduo[1]), 300);
+    QCOMPARE(secondsOf(fixture.engine().TempoResiduo[Side::White]), 300 - cost);
+    QCOMPARE(secondsOf(fixture.engine().TempoResiduo[Side::Black]), 300);
 }
 
 void TestSteadyClock::nextTick_data()

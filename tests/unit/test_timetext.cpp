@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a face shows for a remaining time, and how a settings field is read as a number.
 
+#include "sideat.h"
+
 #include "engine/spokentime.h"
 #include "platform/localeconventions.h"
 
@@ -61,7 +63,8 @@ void TestTimeText::spokenFace()
     QFETCH(double, seconds);
     QFETCH(bool, flagged);
     QFETCH(QString, words);
-    QCOMPARE(QString::fromStdString(::spokenFace(face, fromSeconds(seconds), flagged)), words);
+    QCOMPARE(QString::fromStdString(::spokenFace(sideAt(face), fromSeconds(seconds), flagged)),
+             words);
 }
 
 void TestTimeText::timeText_data()

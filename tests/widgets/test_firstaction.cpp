@@ -60,8 +60,8 @@ QStringList snapshot(VelantoApp &app)
                      .arg(clock.InPausa)
                      .arg(clock.TurnoBianco)
                      .arg(clock.NumeroMossa)
-                     .arg(clock.TempoResiduo[0], 0, 'g', 17)
-                     .arg(clock.TempoResiduo[1], 0, 'g', 17);
+                     .arg(clock.TempoResiduo[Side::White], 0, 'g', 17)
+                     .arg(clock.TempoResiduo[Side::Black], 0, 'g', 17);
     }
     if (const OptionsForm *options = app.impostazioni().ifLoaded()) {
         QStringList fields;

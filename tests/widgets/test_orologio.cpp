@@ -9,6 +9,7 @@
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
+#include "sideat.h"
 #include "startedapp.h"
 
 #include <QAccessible>
@@ -305,7 +306,7 @@ void TestOrologio::flagIsSaidBeforeTheNextMessage()
 {
     const AssistiveTechnology listening;
     // White's face at zero: every tick of that second flags it and writes "Tempo!".
-    window().engine().TempoResiduo[0] = 0;
+    window().engine().TempoResiduo[Side::White] = 0;
     sendKey(Qt::Key_Space, QStringLiteral(" "));
     // A move right after the flag: the move waits until the flag, named, has been said,
     // even past a key pressed meanwhile.
@@ -374,7 +375,7 @@ void TestOrologio::messagesHeardWholeAndInOrder()
 void TestOrologio::flagWrittenAtEveryTickIsSaidOnce()
 {
     const AssistiveTechnology listening;
-    window().engine().TempoResiduo[0] = 0;
+    window().engine().TempoResiduo[Side::White] = 0;
     sendKey(Qt::Key_Space, QStringLiteral(" "));
     // Three ticks of the second that reads zero: each writes "Tempo!" again.
     for (int tick = 0; tick < 3; ++tick)
@@ -398,7 +399,7 @@ void TestOrologio::lowTimeWarningGivesWayToAKey()
 
     // Once more, in a new running period; a move comes before the warning is said: the
     // move is said at once and the warning never.
-    window().engine().TempoResiduo[1] = fromSeconds(11);
+    window().engine().TempoResiduo[Side::Black] = fromSeconds(11);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
     QCOMPARE(announced(), QStringLiteral("Mossa al Nero"));
     window().timerTick();
@@ -591,9 +592,9 @@ void TestOrologio::unchangedWritesRepaintNothing()
     for (int face = 0; face < 2; ++face) {
         LabelControl *label = w.Etichetta(face);
         w.setFaceLeft(face, face == 0 ? Orologio::FaceLeftTwips : Orologio::FaceRightTwips);
-        w.setFaceText(face, label->caption().toStdString());
-        w.setFaceBackColor(face, label->backColor());
-        w.setFaceForeColor(face, label->foreColor());
+        w.setFaceText(sideAt(face), label->caption().toStdString());
+        w.setFaceBackColor(sideAt(face), label->backColor());
+        w.setFaceForeColor(sideAt(face), label->foreColor());
         label->setFill(label->fill());
         label->setBorderStyle(label->borderStyle());
     }

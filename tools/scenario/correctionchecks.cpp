@@ -66,7 +66,7 @@ QString describe(const CorrectionTexts &texts)
 {
     return QStringLiteral("%1 and %2, move %3, %4 to move")
         .arg(timeFields(texts, 0), timeFields(texts, 1), QString::fromStdString(texts.move),
-             player(texts.playerToMove == 0));
+             player(texts.playerToMove == Side::White));
 }
 
 } // namespace
@@ -87,7 +87,7 @@ CorrectionView viewCorrection(VelantoApp &app)
         view.ranOut[p] = !window->Scaduto(i)->caption().isEmpty();
     }
     view.texts.move = window->Mossa()->text().toStdString();
-    view.texts.playerToMove = window->Turno(1)->isChecked() ? 1 : 0;
+    view.texts.playerToMove = window->Turno(1)->isChecked() ? Side::Black : Side::White;
     return view;
 }
 
@@ -118,7 +118,7 @@ std::optional<TypedCorrection> typedCorrection(const CorrectionTexts &texts)
     if (!move)
         return std::nullopt;
     typed.move = *move;
-    typed.whiteToMove = texts.playerToMove == 0;
+    typed.whiteToMove = texts.playerToMove == Side::White;
     return typed;
 }
 
@@ -140,7 +140,7 @@ QString checkCorrectionOpened(const CorrectionView &view, const ClockFacts &cloc
                      view.ranOut[p] ? QStringLiteral("saying so") : QStringLiteral("empty"));
     }
     wanted.move = std::to_string(clock.move);
-    wanted.playerToMove = clock.whiteToMove ? 0 : 1;
+    wanted.playerToMove = clock.whiteToMove ? Side::White : Side::Black;
     const CorrectionTexts &shown = view.texts;
     if (shown.hours != wanted.hours || shown.minutes != wanted.minutes
         || shown.seconds != wanted.seconds || shown.move != wanted.move

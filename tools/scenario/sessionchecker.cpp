@@ -85,8 +85,8 @@ SessionChecker::Snapshot SessionChecker::take() const
     now.paused = engine.InPausa;
     now.whiteToMove = engine.TurnoBianco;
     now.move = engine.NumeroMossa;
-    now.remaining
-        = {engine.TempoResiduo[0] * kSecondsPerDay, engine.TempoResiduo[1] * kSecondsPerDay};
+    now.remaining = {engine.TempoResiduo[Side::White] * kSecondsPerDay,
+                     engine.TempoResiduo[Side::Black] * kSecondsPerDay};
     now.periodStart = engine.InizioTurno * kSecondsPerDay;
     now.optionsSlot = m_app.signalSlots().optionsSlot();
     now.correction = viewCorrection(m_app);

@@ -164,17 +164,17 @@ void Correzione::fill(const ClockCorrection &state)
 {
     setTexts(correctionTexts(state));
     QStringList spoken;
-    for (int player = 0; player < 2; ++player) {
-        const bool ranOut = correctionTimeRanOut(state, player);
+    for (Side side : BothSides) {
+        const int player = static_cast<int>(sideIndex(side));
+        const bool ranOut = correctionTimeRanOut(state, side);
         Scaduto(player)->setCaption(ranOut ? QString::fromLatin1(RanOutText) : QString());
         Ore(player)->setAccessibleDescription(ranOut ? QString::fromLatin1(RanOutText) : QString());
-        spoken << QString::fromStdString(
-            spokenFace(player, state.remaining[static_cast<std::size_t>(player)], ranOut));
+        spoken << QString::fromStdString(spokenFace(side, state.remaining[side], ranOut));
     }
     m_opening = QStringLiteral("Correzione dei tempi: %1, %2, mossa %3, tocca al %4")
                     .arg(spoken[0], spoken[1])
                     .arg(state.moveNumber)
-                    .arg(QString::fromLatin1(at(PlayerNames, state.playerToMove == 1 ? 1 : 0)));
+                    .arg(QString::fromUtf8(sideName(state.playerToMove)));
     Ore(0)->setFocus();
     Ore(0)->selectAll();
 }
@@ -189,7 +189,7 @@ CorrectionTexts Correzione::texts() const
         texts.seconds[p] = Secondi(player)->text().toStdString();
     }
     texts.move = Mossa()->text().toStdString();
-    texts.playerToMove = Turno(1)->isChecked() ? 1 : 0;
+    texts.playerToMove = Turno(1)->isChecked() ? Side::Black : Side::White;
     return texts;
 }
 
@@ -202,7 +202,7 @@ void Correzione::setTexts(const CorrectionTexts &texts)
         Secondi(player)->setText(QString::fromStdString(texts.seconds[p]));
     }
     Mossa()->setText(QString::fromStdString(texts.move));
-    Turno(texts.playerToMove == 1 ? 1 : 0)->setChecked(true);
+    Turno(static_cast<int>(sideIndex(texts.playerToMove)))->setChecked(true);
 }
 
 QLineEdit *Correzione::box(const CorrectionField &field) const

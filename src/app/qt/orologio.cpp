@@ -128,11 +128,11 @@ void Orologio::createControls()
 void Orologio::createFaces()
 {
     const QFont faceFont = windowFont({"Arial", 72});
-    for (int face = 0; face < 2; ++face) {
-        LabelControl *label = Etichetta(face);
+    for (Side side : BothSides) {
+        LabelControl *label = face(side);
         label->setCaption(QStringLiteral("0.05.00"));
         label->setFill(LabelControl::Fill::Opaque);
-        label->setBackColor(face == 0 ? Colors::White : Colors::ButtonFace);
+        label->setBackColor(side == Side::White ? Colors::White : Colors::ButtonFace);
         label->setForeColor(Colors::Black);
         label->setBorderStyle(LabelControl::Border::Single);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -143,8 +143,8 @@ void Orologio::createFaces()
     // description.
     Etichetta(WhiteFace)->setAccessibleName(QStringLiteral("Bianco 5 minuti"));
     Etichetta(BlackFace)->setAccessibleName(QStringLiteral("Nero 5 minuti"));
-    for (int face = 0; face < 2; ++face)
-        Etichetta(face)->setAccessibleDescription(Etichetta(face)->caption());
+    for (Side side : BothSides)
+        face(side)->setAccessibleDescription(face(side)->caption());
 }
 
 void Orologio::createMoveNumber()
@@ -308,24 +308,25 @@ void Orologio::timerTick()
         warnOfLowTime();
     else
         // Unheard, the running period is not followed: it starts afresh when a reader comes.
-        m_warnings.update(false, 0, 0);
+        m_warnings.update(false, Side::White, 0);
 }
 
 void Orologio::warnOfLowTime()
 {
     const ClockEngine &engine = m_session.engine();
-    const int face = engine.runningFace();
+    const Side side = engine.sideToMove();
     const TimeValue now = fromSeconds(static_cast<double>(m_clock.wholeSeconds()));
     if (const auto warning
-        = m_warnings.update(engine.isRunning(), face, engine.liveRemaining(face, now, false)))
+        = m_warnings.update(engine.isRunning(), side, engine.liveRemaining(side, now, false)))
         m_announcer->announce(QString::fromStdString(*warning), Announcer::Kind::Warning);
 }
 
 QString Orologio::orientation() const
 {
     return QString::fromStdString(Announcements::orientationSentence(
-        Etichetta(0)->accessibleName().toStdString(), Etichetta(1)->accessibleName().toStdString(),
-        m_session.engine().runningFace(), m_session.engine().isRunning()));
+        face(Side::White)->accessibleName().toStdString(),
+        face(Side::Black)->accessibleName().toStdString(), m_session.engine().sideToMove(),
+        m_session.engine().isRunning()));
 }
 
 void Orologio::startTimer()
@@ -415,30 +416,30 @@ void Orologio::dispose()
     FormWindow::dispose(this);
 }
 
-void Orologio::setFaceText(int face, const std::string &text)
+void Orologio::setFaceText(Side side, const std::string &text)
 {
     const QString caption = QString::fromStdString(text);
-    Etichetta(face)->setCaption(caption);
+    face(side)->setCaption(caption);
     // Written five times a second: only a new second reaches the screen reader.
-    if (Etichetta(face)->accessibleDescription() != caption)
-        Etichetta(face)->setAccessibleDescription(caption);
+    if (face(side)->accessibleDescription() != caption)
+        face(side)->setAccessibleDescription(caption);
 }
 
-void Orologio::setFaceWords(int face, const std::string &words)
+void Orologio::setFaceWords(Side side, const std::string &words)
 {
     const QString name = QString::fromStdString(words);
-    if (Etichetta(face)->accessibleName() != name)
-        Etichetta(face)->setAccessibleName(name);
+    if (face(side)->accessibleName() != name)
+        face(side)->setAccessibleName(name);
 }
 
-void Orologio::setFaceBackColor(int face, OleColor color)
+void Orologio::setFaceBackColor(Side side, OleColor color)
 {
-    Etichetta(face)->setBackColor(color);
+    face(side)->setBackColor(color);
 }
 
-void Orologio::setFaceForeColor(int face, OleColor color)
+void Orologio::setFaceForeColor(Side side, OleColor color)
 {
-    Etichetta(face)->setForeColor(color);
+    face(side)->setForeColor(color);
 }
 
 void Orologio::setMoveNumberText(const std::string &text)
@@ -460,17 +461,17 @@ void Orologio::setStatusText(const std::string &text)
 {
     // "Tempo!" is written again on every tick of the second that reads zero: said once. Any
     // other message is said again when written again (a second new game, a second OK).
-    const std::optional<int> flagged = std::exchange(m_flaggedFace, std::nullopt);
     const QString message = QString::fromStdString(text);
+    const bool flagStatus = m_flaggedSide && message == QLatin1String("Tempo!");
     if (message == m_statusText->text()) {
-        if (!flagged)
+        if (!flagStatus)
             m_announcer->announce(message);
         return;
     }
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
-    if (flagged)
-        m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*flagged)),
+    if (flagStatus)
+        m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*m_flaggedSide)),
                               Announcer::Kind::Flag);
     else
         m_announcer->announce(message);
@@ -478,12 +479,13 @@ void Orologio::setStatusText(const std::string &text)
 
 void Orologio::runStateChanged(RunState state)
 {
+    m_flaggedSide.reset();
     m_mnuClockCorrect->setEnabled(state == RunState::Stopped);
 }
 
-void Orologio::flagFell(int face)
+void Orologio::flagFell(Side side)
 {
-    m_flaggedFace = face;
+    m_flaggedSide = side;
 }
 
 void Orologio::keyPressEvent(QKeyEvent *event)

@@ -75,6 +75,8 @@ public:
     QString spokenTimes() const;
 
     LabelControl *Etichetta(int index) const { return m_labels[static_cast<std::size_t>(index)]; }
+    // A player's face: `Etichetta(0)` is White's, `Etichetta(1)` Black's.
+    LabelControl *face(Side side) const { return m_labels[sideIndex(side)]; }
     LabelControl *Pulsante() const { return m_pulsante; }
     QAction *mnuClockPause() const { return m_mnuClockPause; }
     QAction *mnuClockCorrect() const { return m_mnuClockCorrect; }
@@ -101,10 +103,10 @@ public:
     void dispose() override;
 
     // ClockDisplay; setStatusText is MainWindowControls' as well
-    void setFaceText(int face, const std::string &text) override;
-    void setFaceWords(int face, const std::string &words) override;
-    void setFaceBackColor(int face, OleColor color) override;
-    void setFaceForeColor(int face, OleColor color) override;
+    void setFaceText(Side side, const std::string &text) override;
+    void setFaceWords(Side side, const std::string &words) override;
+    void setFaceBackColor(Side side, OleColor color) override;
+    void setFaceForeColor(Side side, OleColor color) override;
     void setMoveNumberText(const std::string &text) override;
     void setRunStopCaption(const std::string &text) override;
     void setPauseMenuCaption(const std::string &text) override;
@@ -130,9 +132,12 @@ private:
     QString orientation() const;
 
     // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
-    // as a flag, ahead of what follows it.
+    // as a flag, ahead of what follows it, until the running period it fell in ends.
     void runStateChanged(RunState state) override;
-    void flagFell(int face) override;
+    void moveEnded(const MoveEnded &) override { m_flaggedSide.reset(); }
+    void flagFell(Side side) override;
+    void corrected(const CorrectionMade &) override { m_flaggedSide.reset(); }
+    void newGame(const GameSetup &) override { m_flaggedSide.reset(); }
 
     MainWindowHost &m_host;
     const SteadyClock &m_clock;
@@ -145,7 +150,7 @@ private:
     QAction *m_mnuClockCorrect = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
-    // Set by a flag, taken by the status text that says it.
-    std::optional<int> m_flaggedFace;
+    // The running face whose flag fell in this running period.
+    std::optional<Side> m_flaggedSide;
     Announcements::LowTimeWarnings m_warnings;
 };
