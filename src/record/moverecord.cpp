@@ -23,11 +23,11 @@ std::int32_t rowSeconds(TimeValue value)
     return static_cast<std::int32_t>(seconds);
 }
 
-PerSide<std::int32_t> rowFaces(TimeValue white, TimeValue black)
+PerSide<std::int32_t> rowFaces(const PerSide<TimeValue> &remaining)
 {
     PerSide<std::int32_t> faces;
-    faces[Side::White] = rowSeconds(white);
-    faces[Side::Black] = rowSeconds(black);
+    for (Side side : BothSides)
+        faces[side] = rowSeconds(remaining[side]);
     return faces;
 }
 
@@ -46,7 +46,7 @@ void MoveRecord::moveEnded(const MoveEnded &move)
     row.moveNumber = move.moveNumber;
     row.usedSeconds = rowSeconds(move.used);
     row.leftSeconds = rowSeconds(move.moverLeft);
-    row.faceSeconds = rowFaces(move.remaining[Side::White], move.remaining[Side::Black]);
+    row.faceSeconds = rowFaces(move.remaining);
     append(row);
 }
 
@@ -57,12 +57,13 @@ void MoveRecord::corrected(const CorrectionMade &correction)
     RecordRow row;
     row.kind = RecordRow::Kind::Correction;
     row.moveNumber = correction.after.moveNumber;
-    row.faceSeconds = rowFaces(correction.after.remaining[0], correction.after.remaining[1]);
+    row.faceSeconds = rowFaces(correction.after.remaining);
     append(row);
 }
 
-void MoveRecord::newGame()
+void MoveRecord::newGame(const GameSetup &setup)
 {
+    m_setup = setup;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_moveCount = 0;

@@ -62,7 +62,7 @@ public:
     void runStateChanged(RunState state) override;
     void moveEnded(const MoveEnded &move) override;
     void corrected(const CorrectionMade &correction) override;
-    void newGame() override;
+    void newGame(const GameSetup &setup) override;
 
 private:
     void append(const RecordRow &row);

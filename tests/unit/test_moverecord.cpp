@@ -32,7 +32,8 @@ CorrectionMade correction(int number, int white, int black)
 {
     CorrectionMade c;
     c.after.moveNumber = static_cast<std::int16_t>(number);
-    c.after.remaining = {fromSeconds(white), fromSeconds(black)};
+    c.after.remaining[Side::White] = fromSeconds(white);
+    c.after.remaining[Side::Black] = fromSeconds(black);
     return c;
 }
 
@@ -107,7 +108,7 @@ void TestMoveRecord::rows()
     QFETCH(QString, row);
 
     MoveRecord record;
-    record.newGame();
+    record.newGame(GameSetup {});
     if (started)
         record.runStateChanged(ClockEvents::RunState::Running);
     if (isCorrection)
@@ -134,7 +135,7 @@ void TestMoveRecord::newGameClearsAndWaitsForTheStart()
 
     // A new game's stop, then a correction before its first start: nothing recorded.
     record.runStateChanged(ClockEvents::RunState::Stopped);
-    record.newGame();
+    record.newGame(GameSetup {});
     record.corrected(correction(5, 100, 100));
     QVERIFY(record.rows().empty());
     QCOMPARE(record.moveCount(), 0u);
