@@ -85,6 +85,12 @@ QString withoutFile(const QString &path)
     return QFileInfo(path).absolutePath();
 }
 
+// A message names a file as the user just chose it in the dialog: by its name.
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
 } // namespace
 
 Registro::Registro(MoveRecord &record, const LocaleConventions &locale, QWidget &clockWindow,
@@ -216,8 +222,7 @@ void Registro::saveCsv()
     const QString why
         = writeWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!why.isEmpty())
-        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.")
-                   .arg(QDir::toNativeSeparators(path), why));
+        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.").arg(fileName(path), why));
 }
 
 void Registro::writePgnTimes()
@@ -235,7 +240,7 @@ void Registro::writePgnTimes()
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
         refuse(QStringLiteral("Il file %1 non si può leggere: %2.")
-                   .arg(QDir::toNativeSeparators(source), file.errorString()));
+                   .arg(fileName(source), file.errorString()));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -246,15 +251,14 @@ void Registro::writePgnTimes()
     if (const auto *error = std::get_if<PgnReadError>(&listed)) {
         refuse(QStringLiteral("Il file %1 non è una partita in PGN leggibile (riga %2): %3. "
                               "Non è stato scritto nulla.")
-                   .arg(QDir::toNativeSeparators(source))
+                   .arg(fileName(source))
                    .arg(error->line)
                    .arg(QString::fromStdString(error->why)));
         return;
     }
     const auto &games = std::get<std::vector<PgnGameInfo>>(listed);
     if (games.empty()) {
-        refuse(QStringLiteral("Il file %1 non contiene partite.")
-                   .arg(QDir::toNativeSeparators(source)));
+        refuse(QStringLiteral("Il file %1 non contiene partite.").arg(fileName(source)));
         return;
     }
     int game = 0;
@@ -285,7 +289,7 @@ void Registro::writePgnTimes()
     if (const auto *error = std::get_if<PgnReadError>(&written)) {
         refuse(QStringLiteral("Il file %1 non è una partita in PGN leggibile (riga %2): %3. "
                               "Non è stato scritto nulla.")
-                   .arg(QDir::toNativeSeparators(source))
+                   .arg(fileName(source))
                    .arg(error->line)
                    .arg(QString::fromStdString(error->why)));
         return;
@@ -294,8 +298,7 @@ void Registro::writePgnTimes()
     const QString why = writeWholeFile(
         target, QByteArray(result.bytes.data(), static_cast<qsizetype>(result.bytes.size())));
     if (!why.isEmpty()) {
-        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.")
-                   .arg(QDir::toNativeSeparators(target), why));
+        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.").arg(fileName(target), why));
         return;
     }
     if (result.gameHalfMoves != result.recordHalfMoves)
