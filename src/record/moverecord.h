@@ -55,8 +55,11 @@ public:
     // The indices of a player's longest moves, longest first (the earlier of two equal
     // ones first); at most LongestCount.
     const std::vector<std::size_t> &longestMoves(Side side) const { return m_longest[side]; }
-    // The memory the rows take, for the long runs that hold the program's memory flat.
-    std::size_t bytes() const { return m_rows.capacity() * sizeof(RecordRow); }
+    // The memory the rows take, for the long runs that hold the rest of the program's
+    // memory flat: the rows' own bytes, and what is allocated for them (the rows to come
+    // included, in pages not yet touched).
+    std::size_t bytes() const { return m_rows.size() * sizeof(RecordRow); }
+    std::size_t allocatedBytes() const { return m_rows.capacity() * sizeof(RecordRow); }
 
     // ClockEvents
     void runStateChanged(RunState state) override;
