@@ -126,10 +126,15 @@ void RecordChart::drawMoveAxis(QPainter &painter, const QRect &area, std::size_t
                                      : (moves - 1) * static_cast<std::size_t>(i) / (labels - 1));
     std::size_t move = 0;
     std::size_t next = 0;
+    int lastNumber = 0;
     for (const RecordRow &row : m_record.rows()) {
         if (!row.isMove())
             continue;
+        // White's and Black's half of a move share its number: it is written once.
+        if (next < wanted.size() && wanted[next] == move && row.moveNumber == lastNumber)
+            ++next;
         while (next < wanted.size() && wanted[next] == move) {
+            lastNumber = row.moveNumber;
             const double x = area.left()
                 + (static_cast<double>(move) + 0.5) * area.width() / static_cast<double>(moves);
             const QString number = QString::number(row.moveNumber);
@@ -158,14 +163,25 @@ void RecordChart::paintEvent(QPaintEvent *)
     const std::size_t moves = m_record.moveCount();
     std::int64_t lowLeft = 0;
     std::int64_t highLeft = 60;
+    std::int64_t lowUsed = 0;
     std::int64_t highUsed = 10;
     for (const RecordRow &row : m_record.rows()) {
-        if (!row.isMove())
-            continue;
-        lowLeft = std::min<std::int64_t>(lowLeft, row.leftSeconds);
-        highLeft = std::max<std::int64_t>(highLeft, row.leftSeconds);
-        highUsed = std::max<std::int64_t>(highUsed, row.usedSeconds);
+        // Both faces count, so the axis reaches the times the game started from.
+        for (Side side : BothSides) {
+            lowLeft = std::min<std::int64_t>(lowLeft, row.faceSeconds[side]);
+            highLeft = std::max<std::int64_t>(highLeft, row.faceSeconds[side]);
+        }
+        if (row.isMove())
+            highUsed = std::max<std::int64_t>(highUsed, row.usedSeconds);
     }
+    // Each axis ends on a tick.
+    const auto onTicks = [](std::int64_t &low, std::int64_t &high) {
+        const std::int64_t step = timeStep(high - low);
+        high = (high + step - 1) / step * step;
+        low = low < 0 ? -((-low + step - 1) / step * step) : low;
+    };
+    onTicks(lowLeft, highLeft);
+    onTicks(lowUsed, highUsed);
 
     const int labelWidth
         = metrics.horizontalAdvance(timeLabel(-std::max(highLeft, -lowLeft))) + Gap * 2;
@@ -184,7 +200,7 @@ void RecordChart::paintEvent(QPaintEvent *)
     Panel lower {QStringLiteral("Tempo usato per mossa"),
                  QRect(left, upper.plot.bottom() + Gap + titleHeight, width,
                        std::max(1, plotsHeight - upperHeight)),
-                 0, highUsed};
+                 lowUsed, highUsed};
 
     // The legend, at the top right.
     int x = this->width() - Gap;

@@ -62,6 +62,12 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         const RecordRow &row = m_record.rows()[static_cast<std::size_t>(index.row())];
         return QString::fromStdString(RecordText::cell(row, column, m_locale));
     }
+    case Qt::AccessibleTextRole: {
+        // A correction's empty cells are read as such, not skipped in silence.
+        const RecordRow &row = m_record.rows()[static_cast<std::size_t>(index.row())];
+        const std::string text = RecordText::cell(row, column, m_locale);
+        return text.empty() ? QStringLiteral("vuoto") : QString::fromStdString(text);
+    }
     case Qt::AccessibleDescriptionRole:
         return QString::fromStdString(RecordText::columnNames().at(column));
     case Qt::TextAlignmentRole:

@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -116,6 +115,8 @@ Registro::~Registro()
 void Registro::createControls()
 {
     Accessibility::install();
+    // A window of its own beside the clock, as the main window is: not a dialog.
+    Accessibility::setRole(this, QAccessible::Window);
 
     m_model = new RecordTableModel(m_record, m_locale, this);
     m_table = new RecordTable(this);
@@ -127,7 +128,6 @@ void Registro::createControls()
     m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->setAlternatingRowColors(true);
-    m_table->verticalHeader()->hide();
     // Rows of one height, so a game of thousands of moves is laid out at once.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
@@ -155,15 +155,9 @@ void Registro::createControls()
         buttons->addWidget(button);
     }
 
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(m_table);
-    splitter->addWidget(m_chart);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_chart, 1);
     layout->addLayout(buttons);
     m_table->setFocus(Qt::OtherFocusReason);
     m_table->scrollToBottom();
