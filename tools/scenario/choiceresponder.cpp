@@ -52,21 +52,19 @@ void ChoiceResponder::fail(const QString &failure)
 
 bool ChoiceResponder::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown, but its event loop has not started: answered from inside it.
+    const auto answerLater = [this](auto *window) {
+        QPointer guarded(window);
+        QTimer::singleShot(0, this, [this, guarded] {
+            if (guarded && guarded->isVisible())
+                respond(guarded.data());
+        });
+    };
     if (event->type() == QEvent::Show) {
-        // Shown, but its event loop has not started: answered from inside it.
-        if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
-            QPointer<QFileDialog> guarded(dialog);
-            QTimer::singleShot(0, this, [this, guarded] {
-                if (guarded && guarded->isVisible())
-                    respond(guarded);
-            });
-        } else if (auto *list = qobject_cast<GameList *>(watched)) {
-            QPointer<GameList> guarded(list);
-            QTimer::singleShot(0, this, [this, guarded] {
-                if (guarded && guarded->isVisible())
-                    respond(guarded);
-            });
-        }
+        if (auto *dialog = qobject_cast<QFileDialog *>(watched))
+            answerLater(dialog);
+        else if (auto *list = qobject_cast<GameList *>(watched))
+            answerLater(list);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -199,38 +199,49 @@ void Registro::refuse(const QString &message)
     QMessageBox::warning(this, Title, message);
 }
 
-void Registro::saveCsv()
+QString Registro::chooseFile(const FileChoice &choice)
 {
-    QFileDialog dialog(this, QStringLiteral("Salva CSV"), m_folder,
-                       QStringLiteral("Tabelle CSV (*.csv);;Tutti i file (*)"));
-    dialog.setObjectName(QStringLiteral("SalvaCSV"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QStringLiteral("tempi.csv"));
+    const bool saving = choice.suffix != nullptr;
+    QFileDialog dialog(this, QString::fromUtf8(choice.title), m_folder,
+                       QString::fromUtf8(choice.filter));
+    dialog.setObjectName(QString::fromLatin1(choice.name));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (saving) {
+        dialog.setDefaultSuffix(QString::fromLatin1(choice.suffix));
+        dialog.selectFile(choice.suggestedName);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     const QString path = dialog.selectedFiles().constFirst();
     m_folder = withoutFile(path);
-    const std::string text = RecordText::csvText(m_record, m_locale);
+    return path;
+}
+
+bool Registro::saveWhole(const QString &path, std::string_view bytes)
+{
     const QString why
-        = writeWholeFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        = writeWholeFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!why.isEmpty())
         refuse(QStringLiteral("Il file %1 non è stato salvato: %2.").arg(fileName(path), why));
+    return why.isEmpty();
+}
+
+void Registro::saveCsv()
+{
+    const QString path
+        = chooseFile({"SalvaCSV", "Salva CSV", "Tabelle CSV (*.csv);;Tutti i file (*)", "csv",
+                      QStringLiteral("tempi.csv")});
+    if (!path.isEmpty())
+        saveWhole(path, RecordText::csvText(m_record, m_locale));
 }
 
 void Registro::writePgnTimes()
 {
-    QFileDialog open(this, QStringLiteral("Apri la partita in PGN"), m_folder,
-                     QStringLiteral("Partite PGN (*.pgn);;Tutti i file (*)"));
-    open.setObjectName(QStringLiteral("ApriPGN"));
-    open.setAcceptMode(QFileDialog::AcceptOpen);
-    open.setFileMode(QFileDialog::ExistingFile);
-    if (open.exec() != QDialog::Accepted || open.selectedFiles().isEmpty())
+    const char *const filter = "Partite PGN (*.pgn);;Tutti i file (*)";
+    const QString source = chooseFile({"ApriPGN", "Apri la partita in PGN", filter});
+    if (source.isEmpty())
         return;
-    const QString source = open.selectedFiles().constFirst();
-    m_folder = withoutFile(source);
-
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
         refuse(QStringLiteral("Il file %1 non si può leggere: %2.")
@@ -240,14 +251,18 @@ void Registro::writePgnTimes()
     const QByteArray bytes = file.readAll();
     file.close();
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-
-    const auto listed = listPgnGames(view);
-    if (const auto *error = std::get_if<PgnReadError>(&listed)) {
+    // The reader and the writer refuse a file alike; nothing is written then.
+    const auto unreadable = [&](const PgnReadError &error) {
         refuse(QStringLiteral("Il file %1 non è una partita in PGN leggibile (riga %2): %3. "
                               "Non è stato scritto nulla.")
                    .arg(fileName(source))
-                   .arg(error->line)
-                   .arg(QString::fromStdString(error->why)));
+                   .arg(error.line)
+                   .arg(QString::fromStdString(error.why)));
+    };
+
+    const auto listed = listPgnGames(view);
+    if (const auto *error = std::get_if<PgnReadError>(&listed)) {
+        unreadable(*error);
         return;
     }
     const auto &games = std::get<std::vector<PgnGameInfo>>(listed);
@@ -263,38 +278,22 @@ void Registro::writePgnTimes()
         game = *picked;
     }
 
-    const QFileInfo sourceInfo(source);
-    QFileDialog save(this, QStringLiteral("Salva la partita con i tempi"), m_folder,
-                     QStringLiteral("Partite PGN (*.pgn);;Tutti i file (*)"));
-    save.setObjectName(QStringLiteral("SalvaPGN"));
-    save.setAcceptMode(QFileDialog::AcceptSave);
-    save.setFileMode(QFileDialog::AnyFile);
-    save.setDefaultSuffix(QStringLiteral("pgn"));
     // A new name beside the original: the chosen file is overwritten only when the user
     // names it.
-    save.selectFile(sourceInfo.completeBaseName() + QStringLiteral("-tempi.pgn"));
-    if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty())
+    const QString target
+        = chooseFile({"SalvaPGN", "Salva la partita con i tempi", filter, "pgn",
+                      QFileInfo(source).completeBaseName() + QStringLiteral("-tempi.pgn")});
+    if (target.isEmpty())
         return;
-    const QString target = save.selectedFiles().constFirst();
-    m_folder = withoutFile(target);
-
     const auto written
         = writePgnClockTimes(view, game, pgnClockedMoves(m_record), m_record.setup());
     if (const auto *error = std::get_if<PgnReadError>(&written)) {
-        refuse(QStringLiteral("Il file %1 non è una partita in PGN leggibile (riga %2): %3. "
-                              "Non è stato scritto nulla.")
-                   .arg(fileName(source))
-                   .arg(error->line)
-                   .arg(QString::fromStdString(error->why)));
+        unreadable(*error);
         return;
     }
     const auto &result = std::get<PgnWriteResult>(written);
-    const QString why = writeWholeFile(
-        target, QByteArray(result.bytes.data(), static_cast<qsizetype>(result.bytes.size())));
-    if (!why.isEmpty()) {
-        refuse(QStringLiteral("Il file %1 non è stato salvato: %2.").arg(fileName(target), why));
+    if (!saveWhole(target, result.bytes))
         return;
-    }
     if (result.gameHalfMoves != result.recordHalfMoves)
         QMessageBox::information(
             this, Title,

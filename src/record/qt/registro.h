@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <string_view>
 
 class Announcer;
 class QPushButton;
@@ -51,9 +52,23 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // A file dialog: an open dialog, or a save dialog for a file with the suffix given.
+    struct FileChoice
+    {
+        const char *name;
+        const char *title;
+        const char *filter;
+        const char *suffix = nullptr;
+        QString suggestedName = {};
+    };
+
     void createControls();
     void saveCsv();
     void writePgnTimes();
+    // The file chosen, or empty when the dialog was cancelled.
+    QString chooseFile(const FileChoice &choice);
+    // Writes the file whole, or says why it could not.
+    bool saveWhole(const QString &path, std::string_view bytes);
     void refuse(const QString &message);
 
     // MoveRecord::Observer
