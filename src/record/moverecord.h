@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // One row of the record: a player's move or an arbiter's correction, in the clock's whole
@@ -48,7 +49,7 @@ public:
 
     void setObserver(Observer *observer) { m_observer = observer; }
 
-    const std::vector<RecordRow> &rows() const { return m_rows; }
+    const std::deque<RecordRow> &rows() const { return m_rows; }
     std::size_t moveCount() const { return m_moveCount; }
     // The setting of the game the record belongs to.
     const GameSetup &setup() const { return m_setup; }
@@ -56,10 +57,8 @@ public:
     // ones first); at most LongestCount.
     const std::vector<std::size_t> &longestMoves(Side side) const { return m_longest[side]; }
     // The memory the rows take, for the long runs that hold the rest of the program's
-    // memory flat: the rows' own bytes, and what is allocated for them (the rows to come
-    // included, in pages not yet touched).
+    // memory flat.
     std::size_t bytes() const { return m_rows.size() * sizeof(RecordRow); }
-    std::size_t allocatedBytes() const { return m_rows.capacity() * sizeof(RecordRow); }
 
     // ClockEvents
     void runStateChanged(RunState state) override;
@@ -71,7 +70,9 @@ private:
     void append(const RecordRow &row);
     void noteLongest(std::size_t index);
 
-    std::vector<RecordRow> m_rows;
+    // Rows are added in blocks and never moved, so the record grows by its rows alone, with
+    // no copy of a whole game at each doubling and no freed copies left behind.
+    std::deque<RecordRow> m_rows;
     std::size_t m_moveCount = 0;
     PerSide<std::vector<std::size_t>> m_longest;
     GameSetup m_setup;

@@ -48,11 +48,6 @@ long long heldBytes()
 }
 
 const char *const HeldMemory = "allocated memory";
-
-long long recordBytes(const MoveRecord &record)
-{
-    return static_cast<long long>(record.allocatedBytes());
-}
 #else
 long long heldBytes()
 {
@@ -64,12 +59,6 @@ long long heldBytes()
 }
 
 const char *const HeldMemory = "resident memory";
-
-// The rows' pages are resident as they are written.
-long long recordBytes(const MoveRecord &record)
-{
-    return static_cast<long long>(record.bytes());
-}
 #endif
 
 // A session played line by line, stopping at the first failure, that measures the memory
@@ -117,7 +106,7 @@ public:
         const long long growth = last - m_firstMinute;
         // The record of the moves grows by its rows, which it is there to keep; the rest
         // of the program holds its memory.
-        const long long recorded = recordBytes(m_session.app().record());
+        const auto recorded = static_cast<long long>(m_session.app().record().bytes());
         const bool memoryHeld = growth - recorded <= MiB;
         std::fprintf(stdout,
                      "%s %s: %d steps, %lld s of virtual time, %s %.2f MiB after "
