@@ -24,17 +24,18 @@ QColor sideColor(Side side)
     return resolveColor(side == Side::White ? Colors::White : Colors::Orange);
 }
 
-// A tick step for a time axis that reaches `seconds`: whole seconds, minutes or hours that
-// a player reads at a glance, and at most five of them.
-std::int64_t timeStep(std::int64_t seconds)
+// A tick step for a time axis that spans `seconds`: whole seconds, minutes or hours that a
+// player reads at a glance, and no more steps than `most`.
+std::int64_t timeStep(std::int64_t seconds, int most)
 {
     static constexpr std::array<std::int64_t, 17> Steps {
         1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 18000, 36000, 86400};
+    most = std::max(1, most);
     for (std::int64_t step : Steps) {
-        if (seconds / step <= 5)
+        if (seconds / step <= most)
             return step;
     }
-    return (seconds / 5 / 86400 + 1) * 86400;
+    return (seconds / most / 86400 + 1) * 86400;
 }
 
 constexpr int Gap = 6;
@@ -48,6 +49,17 @@ struct RecordChart::Panel
     QRect plot;
     std::int64_t low = 0;
     std::int64_t high = 1;
+    std::int64_t step = 1;
+
+    // The axis runs from tick to tick, as many as the panel's height holds labels for.
+    void fitTicks(int labelHeight)
+    {
+        step = timeStep(high - low, plot.height() / std::max(1, labelHeight * 3 / 2));
+        high = (high + step - 1) / step * step;
+        low = low < 0 ? -((-low + step - 1) / step * step) : low;
+        if (high <= low)
+            high = low + step;
+    }
 
     double y(std::int64_t seconds) const
     {
@@ -97,7 +109,7 @@ void RecordChart::drawPanelFrame(QPainter &painter, const Panel &panel) const
     painter.setPen(resolveColor(Colors::ButtonFace));
     painter.drawText(panel.plot.left(), panel.plot.top() - metrics.descent() - 2, panel.title);
 
-    const std::int64_t step = timeStep(panel.high - panel.low);
+    const std::int64_t step = panel.step;
     for (std::int64_t tick = (panel.low / step) * step; tick <= panel.high; tick += step) {
         if (tick < panel.low)
             continue;
@@ -174,15 +186,6 @@ void RecordChart::paintEvent(QPaintEvent *)
         if (row.isMove())
             highUsed = std::max<std::int64_t>(highUsed, row.usedSeconds);
     }
-    // Each axis ends on a tick.
-    const auto onTicks = [](std::int64_t &low, std::int64_t &high) {
-        const std::int64_t step = timeStep(high - low);
-        high = (high + step - 1) / step * step;
-        low = low < 0 ? -((-low + step - 1) / step * step) : low;
-    };
-    onTicks(lowLeft, highLeft);
-    onTicks(lowUsed, highUsed);
-
     const int labelWidth
         = metrics.horizontalAdvance(timeLabel(-std::max(highLeft, -lowLeft))) + Gap * 2;
     const int legendHeight = metrics.height() + Gap;
@@ -201,6 +204,8 @@ void RecordChart::paintEvent(QPaintEvent *)
                  QRect(left, upper.plot.bottom() + Gap + titleHeight, width,
                        std::max(1, plotsHeight - upperHeight)),
                  lowUsed, highUsed};
+    upper.fitTicks(metrics.height());
+    lower.fitTicks(metrics.height());
 
     // The legend, at the top right.
     int x = this->width() - Gap;

@@ -161,7 +161,12 @@ void Registro::createControls()
     layout->addLayout(buttons);
     m_table->setFocus(Qt::OtherFocusReason);
     m_table->scrollToBottom();
-    resize(660, 620);
+}
+
+QSize Registro::sizeHint() const
+{
+    // Room for the six columns and a dozen rows above a chart a game's time trouble shows in.
+    return {680, 640};
 }
 
 void Registro::rowAppended(std::size_t index)

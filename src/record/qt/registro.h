@@ -46,6 +46,8 @@ public:
     // Form: shown modeless, and announced when it opens.
     void showForm() override;
 
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
