@@ -12,7 +12,6 @@ GameList::GameList(const std::vector<PgnGameInfo> &games, QWidget *parent) : QDi
 {
     setObjectName(QStringLiteral("ListaPartite"));
     setWindowTitle(QStringLiteral("Scegli la partita"));
-    setWindowModality(Qt::WindowModal);
 
     auto *prompt = new QLabel(
         QStringLiteral("Il file contiene %1 partite. A quale vanno i tempi?").arg(games.size()),

@@ -11,8 +11,8 @@
 class QTreeWidget;
 
 // The list a PGN file's game is picked from: White, Black, the date and the number of
-// moves of each game, in the file's order. Modal; Enter or a double click takes the game
-// chosen, Escape takes none.
+// moves of each game, in the file's order. Application-modal, as the file dialogs around
+// it; Enter or a double click takes the game chosen, Escape takes none.
 class GameList final : public QDialog
 {
     Q_OBJECT
