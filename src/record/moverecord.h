@@ -48,6 +48,12 @@ public:
     static constexpr std::size_t LongestCount = 3;
 
     void setObserver(Observer *observer) { m_observer = observer; }
+    // A window going away lets go of the record, unless a newer one has taken its place.
+    void forgetObserver(const Observer *observer)
+    {
+        if (m_observer == observer)
+            m_observer = nullptr;
+    }
 
     const std::deque<RecordRow> &rows() const { return m_rows; }
     std::size_t moveCount() const { return m_moveCount; }

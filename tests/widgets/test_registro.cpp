@@ -47,6 +47,7 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void followsTheGame();
+    void reopenedBeforeTheOldIsDeleted();
     void namesAndAnnouncement();
     void wholeFileKeepsTheEarlierFile_data();
     void wholeFileKeepsTheEarlierFile();
@@ -236,6 +237,19 @@ void TestRegistro::followsTheGame()
     // A new game clears it.
     m_app.mainWindow().NuovaPartita();
     QCOMPARE(table->rowCount(), 0);
+}
+
+void TestRegistro::reopenedBeforeTheOldIsDeleted()
+{
+    // Closed and chosen again in one go: the closed window is deleted only afterwards, and
+    // the new one still follows the game.
+    opened().close();
+    Registro &window = opened();
+    flushDeletes();
+    press(window, Qt::Key_Space, QStringLiteral(" "));
+    m_app.clock().advanceSeconds(3);
+    press(window, Qt::Key_A, QStringLiteral("a"));
+    QCOMPARE(window.Tabella()->model()->rowCount(), 1);
 }
 
 void TestRegistro::namesAndAnnouncement()

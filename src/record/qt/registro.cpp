@@ -109,7 +109,8 @@ Registro::Registro(MoveRecord &record, const LocaleConventions &locale, QWidget 
 
 Registro::~Registro()
 {
-    m_record.setObserver(nullptr);
+    // An unloaded window is deleted later, perhaps once a new one is open.
+    m_record.forgetObserver(this);
 }
 
 void Registro::createControls()
