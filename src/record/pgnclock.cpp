@@ -109,10 +109,13 @@ std::string withoutClockCommands(std::string_view text)
 // What becomes of one main-line comment when the game's earlier clock times go: nothing
 // where it holds none; its other text where it holds some; otherwise the whole comment,
 // with the blanks that set it apart (its whole line, where it stood alone on one).
-std::optional<Edit> clockCommentEdit(std::string_view bytes, PgnSpan comment)
+std::optional<Edit> clockCommentEdit(std::string_view bytes, PgnSpan comment, std::size_t gameEnd)
 {
     const std::string_view inner = bytes.substr(comment.begin + 1, comment.end - comment.begin - 2);
-    const std::string kept = withoutClockCommands(inner);
+    // Taking one command away may close up another ("[%cl[%clk 1]k 2]"), until none is left.
+    std::string kept = withoutClockCommands(inner);
+    for (std::string next; (next = withoutClockCommands(kept)) != kept;)
+        kept = std::move(next);
     if (kept == inner)
         return std::nullopt;
     if (!isBlankText(kept))
@@ -123,14 +126,16 @@ std::optional<Edit> clockCommentEdit(std::string_view bytes, PgnSpan comment)
     const bool startsLine = before == 0 || bytes[before - 1] == '\n' || bytes[before - 1] == '\r';
     if (!startsLine)
         return Edit {before, comment.end, {}};
+    // The blanks after a game without a result lie between the games, and stay.
+    const std::string_view game = bytes.substr(0, gameEnd);
     std::size_t after = comment.end;
-    while (after < bytes.size() && isBlank(bytes[after]))
+    while (after < game.size() && isBlank(game[after]))
         ++after;
-    if (after < bytes.size() && bytes[after] != '\n' && bytes[after] != '\r')
+    if (after < game.size() && game[after] != '\n' && game[after] != '\r')
         return Edit {comment.begin, after, {}};
-    if (after < bytes.size() && bytes[after] == '\r')
+    if (after < game.size() && game[after] == '\r')
         ++after;
-    if (after < bytes.size() && bytes[after] == '\n')
+    if (after < game.size() && game[after] == '\n')
         ++after;
     return Edit {before, after, {}};
 }
@@ -168,9 +173,11 @@ std::vector<Edit> timeControlEdits(std::string_view bytes, const PgnGame &game,
     return edits;
 }
 
+// Whether a character would run into its neighbour's token with nothing between them.
 bool joinsTokens(char c)
 {
-    return c != '\0' && !isBlankText(std::string_view(&c, 1));
+    return c != '\0' && !isBlankText(std::string_view(&c, 1))
+        && std::string_view("{}()[];").find(c) == std::string_view::npos;
 }
 
 // Applies the edits in the order of the file. Deletions that touch are merged first, since
@@ -198,7 +205,7 @@ std::string applyEdits(std::string_view bytes, std::vector<Edit> edits)
     for (const Edit &edit : merged) {
         out.append(bytes.substr(pos, edit.begin - pos));
         if (edit.text.empty() && edit.begin != edit.end) {
-            const char before = edit.begin > 0 ? bytes[edit.begin - 1] : '\0';
+            const char before = out.empty() ? '\0' : out.back();
             const char after = edit.end < bytes.size() ? bytes[edit.end] : '\0';
             if (joinsTokens(before) && joinsTokens(after))
                 out += ' ';
@@ -288,7 +295,7 @@ writePgnClockTimes(std::string_view bytes, int gameIndex, const std::vector<PgnC
     // The game's earlier clock times go, also on the moves the record does not reach: they
     // were measured on another clock, or on another game.
     for (const PgnSpan &comment : game.comments) {
-        if (auto edit = clockCommentEdit(bytes, comment))
+        if (auto edit = clockCommentEdit(bytes, comment, game.whole.end))
             edits.push_back(std::move(*edit));
     }
     const std::size_t timed = std::min(moves.size(), game.moves.size());

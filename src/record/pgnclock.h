@@ -32,8 +32,9 @@ struct PgnGameInfo
     int halfMoves;
 };
 
-// Why a file was refused, in Italian for a message box: the line (from 1) where reading
-// stopped, or 0 where the refusal concerns no line.
+// Why a file was refused, for a message box: the line (from 1) where reading stopped, or 0
+// where the refusal concerns no line, and why, an Italian phrase in lower case that follows
+// the line's number ("il file finisce dentro un commento aperto alla riga 6").
 struct PgnReadError
 {
     int line;

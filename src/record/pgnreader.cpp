@@ -51,7 +51,7 @@ bool isMove(std::string_view token)
     std::size_t pos = 0;
     auto at = [&](std::size_t i) { return i < token.size() ? token[i] : '\0'; };
     const std::string_view pieces = "KQRBNP";
-    if (pieces.find(at(pos)) != std::string_view::npos && at(pos) != '\0')
+    if (pieces.find(at(pos)) != std::string_view::npos)
         ++pos;
     // The destination is the last file and rank; what stands before it says where from.
     if (isFile(at(pos)) && isRank(at(pos + 1))
@@ -68,7 +68,7 @@ bool isMove(std::string_view token)
     pos += 2;
     if (at(pos) == '=')
         ++pos;
-    if (std::string_view("QRBN").find(at(pos)) != std::string_view::npos && at(pos) != '\0')
+    if (std::string_view("QRBN").find(at(pos)) != std::string_view::npos)
         ++pos;
     return pos == token.size();
 }

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void listsGames();
+    void readsMoves_data();
+    void readsMoves();
     void timeControl_data();
     void timeControl();
     void clockText_data();
@@ -275,6 +277,35 @@ void TestPgnClock::listsGames()
                                             record("1/1"), rapid(300, 0));
     QVERIFY(std::holds_alternative<PgnReadError>(unknown));
     QCOMPARE(std::get<PgnReadError>(unknown).line, 0);
+}
+
+// What the reader takes for a move decides which files are refused as not PGN: every
+// notation chess programs save must pass, a word must not.
+void TestPgnClock::readsMoves_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("accepted");
+
+    const char *moves[] = {"exd6",   "e8=Q",   "e8Q",   "Nbd7",  "R1e2",    "Qh4xe1", "Kxf7+",
+                           "O-O+",   "O-O-O#", "0-0-0", "a1=N#", "bxa8=Q+", "Pe4",    "e2e4",
+                           "Ng1-f3", "--",     "Z0",    "e4!!",  "Nf3?!"};
+    for (const char *move : moves)
+        QTest::newRow(move) << move << true;
+    const char *words[] = {"Lista", "i4", "e9", "Nf", "Ke", "Qxx4", "e4e5e6", "1/2"};
+    for (const char *word : words)
+        QTest::newRow(word) << word << false;
+}
+
+void TestPgnClock::readsMoves()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, accepted);
+    const auto listed = listPgnGames("[Event \"x\"]\n\n1. " + move.toStdString() + " *\n");
+    QCOMPARE(std::holds_alternative<std::vector<PgnGameInfo>>(listed), accepted);
+    if (accepted)
+        QCOMPARE(std::get<std::vector<PgnGameInfo>>(listed).at(0).halfMoves, 1);
+    else
+        QCOMPARE(std::get<PgnReadError>(listed).line, 3);
 }
 
 void TestPgnClock::timeControl_data()
