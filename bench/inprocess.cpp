@@ -4,7 +4,7 @@
 // long game. A fake clock lets hours of play pass in seconds. Prints one JSON object for
 // bench/run.py; it asserts nothing about time.
 //
-//     velanto-bench [--events N] [--moves M] [--hours H]
+//     velanto-bench [--events N] [--moves M] [--hours H] [--listening 0|1] [--full-screen 0|1]
 
 #include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -157,6 +158,16 @@ public:
         settle();
     }
 
+    // Full screen, as F11 gives it, once the window fills its screen.
+    void enterFullScreen()
+    {
+        m_window->setFullScreen(true);
+        const QSize screen = m_window->screen()->geometry().size();
+        while (m_window->size() != screen)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle();
+    }
+
     Orologio &window() { return *m_window; }
     int missedRepaints() const { return m_missedRepaints; }
 
@@ -187,6 +198,7 @@ int main(int argc, char *argv[])
     int events = 10000;
     int moves = 30000;
     double hours = 10;
+    bool fullScreen = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--events")
@@ -199,11 +211,15 @@ int main(int argc, char *argv[])
         else if (option == "--listening")
             // As while a screen reader listens: every message is announced.
             Announcer::setAlwaysAnnounce(std::atoi(argv[i + 1]) != 0);
+        else if (option == "--full-screen")
+            fullScreen = std::atoi(argv[i + 1]) != 0;
     }
     const int warmUp = 100;
     const int window = std::min(1000, events);
 
     Bench bench;
+    if (fullScreen)
+        bench.enterFullScreen();
     bench.setIncrementSeconds(1);
     bench.window().CambiaPausa();
     const long rssStart = residentKiB();

@@ -10,9 +10,9 @@ time from launch to the main window mapped and to its first frame (the first X D
 the window), also with the accessibility bus on, peak resident memory, CPU time over a
 minute with the clock stopped and running (against bench/reference.cpp), and the face lag:
 from each whole second of CLOCK_BOOTTIME to the X DAMAGE event of the running face's
-repaint. From inside
-(velanto-bench): key press to both faces repainted, one tick, and the same late in a long
-game; and the real time the scenario player takes for a five-hour game's 90,000 ticks of
+repaint, in the window and in full screen on a 3840 x 2160 screen. From inside
+(velanto-bench): key press to both faces repainted (in the window and in full screen at
+3840 x 2160), one tick, and the same late in a long game; and the real time the scenario player takes for a five-hour game's 90,000 ticks of
 virtual time. Nothing here passes or fails; the targets are printed beside the figures.
 """
 
@@ -34,6 +34,8 @@ from Xlib import X, XK, display as xdisplay
 from Xlib.ext import damage, xtest
 
 SETTLE_SECONDS = 2.0  # after the window maps, before CPU and lag are counted
+SCREEN = "1280x1024"
+FULL_SCREEN = "3840x2160"  # the screen the full-screen figures are measured on
 STEP_TIMEOUT = 30.0
 
 _libc = ctypes.CDLL("libc.so.6", use_errno=True)
@@ -59,10 +61,10 @@ def die_with_parent():
 class XServer:
     """A private Xvfb, stopped by its own PID."""
 
-    def __init__(self):
+    def __init__(self, screen=SCREEN):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=die_with_parent)
@@ -186,12 +188,12 @@ def events(conn, deadline_ns):
             yield stamp, conn.next_event()
 
 
-def connected_server(attempts=3):
+def connected_server(screen=SCREEN, attempts=3):
     """A fresh Xvfb and a connection to it. A server that goes away before the program is
     launched (another Xvfb taking the same display in the same instant) is only replaced:
     nothing has been measured yet."""
     for attempt in range(attempts):
-        server = XServer()
+        server = XServer(screen)
         try:
             return server, xdisplay.Display(server.name)
         except Exception:
@@ -203,8 +205,8 @@ def connected_server(attempts=3):
 
 def launch(binary, mode, seconds, accessibility=False):
     """One launch on its own X server and session bus. mode: 'start' (until the first
-    frame), 'stopped', 'running'."""
-    server, conn = connected_server()
+    frame), 'stopped', 'running', 'fullscreen' (running, in full screen on a large screen)."""
+    server, conn = connected_server(FULL_SCREEN if mode == "fullscreen" else SCREEN)
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
     bus = None
@@ -248,11 +250,13 @@ def launch(binary, mode, seconds, accessibility=False):
             return result
 
         window.damage_create(damage.DamageReportRawRectangles)
-        if mode == "running":
+        if mode in ("running", "fullscreen"):
             window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
-            space = conn.keysym_to_keycode(XK.string_to_keysym("space"))
-            xtest.fake_input(conn, X.KeyPress, space)
-            xtest.fake_input(conn, X.KeyRelease, space)
+            keys = ["F11", "space"] if mode == "fullscreen" else ["space"]
+            for name in keys:
+                code = conn.keysym_to_keycode(XK.string_to_keysym(name))
+                xtest.fake_input(conn, X.KeyPress, code)
+                xtest.fake_input(conn, X.KeyRelease, code)
         conn.flush()
 
         begin = mapped + int(SETTLE_SECONDS * 1e9)
@@ -266,7 +270,7 @@ def launch(binary, mode, seconds, accessibility=False):
                 if event.area.width >= 200 and event.area.height >= 80:
                     repaints.append(stamp)
         result["cpu_ms"] = (cpu_ns(process.pid) - cpu_begin) / 1e6
-        if mode == "running":
+        if mode in ("running", "fullscreen"):
             result["lag_ms"] = face_lags(repaints, begin, end)
         return result
     finally:
@@ -322,15 +326,16 @@ def percentile(values, q):
     return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
 
 
-def in_process(build, listening=False):
-    server = XServer()
+def in_process(build, listening=False, full_screen=False):
+    server = XServer(FULL_SCREEN if full_screen else SCREEN)
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
     bus = None
     try:
         bus = SessionBus(server.name, runtime_dir)
         out = subprocess.run([os.path.join(build, "bench", "velanto-bench"),
-                              "--listening", "1" if listening else "0"],
+                              "--listening", "1" if listening else "0",
+                              "--full-screen", "1" if full_screen else "0"],
                              env=program_env(server.name, runtime_dir, bus), check=True,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                              preexec_fn=die_with_parent).stdout
@@ -390,17 +395,19 @@ def main():
 
     # A minute of each: the reference and the clock stopped and running side by side, each
     # on its own X server, the order of launching turned round every round.
-    runs = {"reference": [], "stopped": [], "running": []}
+    runs = {"reference": [], "stopped": [], "running": [], "fullscreen": []}
     for i in range(args.rounds):
-        kinds = [("reference", reference), ("stopped", velanto), ("running", velanto)]
-        kinds = kinds[i % 3:] + kinds[:i % 3]
-        workers = [(kind, spawn_worker(binary, "stopped" if kind != "running" else "running",
+        kinds = [("reference", reference), ("stopped", velanto), ("running", velanto),
+                 ("fullscreen", velanto)]
+        kinds = kinds[i % 4:] + kinds[:i % 4]
+        workers = [(kind, spawn_worker(binary, "stopped" if kind == "reference" else kind,
                                        args.seconds)) for kind, binary in kinds]
         for kind, process in workers:
             runs[kind].append(collect(process))
 
     inside = in_process(args.build)
     listening = in_process(args.build, listening=True)
+    full_inside = in_process(args.build, full_screen=True)
     game_ms, game_ticks = five_hour_game(args.build)
     load_after = open("/proc/loadavg").read().split()[:3]
 
@@ -425,22 +432,30 @@ def main():
     add("peak resident memory, MiB (clock running)",
         med(r["maxrss_kib"] for r in runs["running"]) / 1024,
         med(r["maxrss_kib"] for r in runs["reference"]) / 1024, "≤ 1.10 ×")
+    add(f"peak resident memory, MiB (clock running, full screen {FULL_SCREEN})",
+        med(r["maxrss_kib"] for r in runs["fullscreen"]) / 1024, None, "")
     add(f"CPU over {args.seconds:.0f} s, clock stopped, ms",
         med(r["cpu_ms"] for r in runs["stopped"]), med(r["cpu_ms"] for r in runs["reference"]),
         "≤ 1.0 ×")
     add(f"CPU over {args.seconds:.0f} s, clock running, ms",
         med(r["cpu_ms"] for r in runs["running"]), med(r["cpu_ms"] for r in runs["reference"]),
         "≤ 1.0 ×")
-    for n, run in enumerate(runs["running"], 1):
-        lags = [lag for lag in run["lag_ms"] if lag is not None]
-        missing = len(run["lag_ms"]) - len(lags)
-        text = (f"{med(lags):.2f} / {percentile(lags, 0.99):.2f} / {max(lags):.2f}"
-                if lags else "no repaint seen")
-        lines.append((f"face lag, launch {n} ({len(lags)} s{f', {missing} missed' if missing else ''}),"
-                      " median / p99 / max, ms", text, "", "", "< 5 / < 10"))
+    for kind, where in (("running", ""), ("fullscreen", f", full screen {FULL_SCREEN}")):
+        for n, run in enumerate(runs[kind], 1):
+            lags = [lag for lag in run["lag_ms"] if lag is not None]
+            missing = len(run["lag_ms"]) - len(lags)
+            text = (f"{med(lags):.2f} / {percentile(lags, 0.99):.2f} / {max(lags):.2f}"
+                    if lags else "no repaint seen")
+            lines.append((f"face lag{where}, launch {n} "
+                          f"({len(lags)} s{f', {missing} missed' if missing else ''}),"
+                          " median / p99 / max, ms", text, "", "", "< 5 / < 10"))
     lines.append((f"key to both faces, {inside['events']} presses, median / p99, µs",
                   f"{inside['key_median_us']:.1f} / {inside['key_p99_us']:.1f}", "", "",
                   "p99 < 1000"))
+    lines.append((f"key to both faces, full screen {FULL_SCREEN}, {full_inside['events']} "
+                  "presses, median / p99, µs",
+                  f"{full_inside['key_median_us']:.1f} / {full_inside['key_p99_us']:.1f}", "",
+                  "", "p99 < 1000"))
     lines.append((f"key to both faces, a screen reader listening, {listening['events']} "
                   "presses, median / p99, µs",
                   f"{listening['key_median_us']:.1f} / {listening['key_p99_us']:.1f}", "", "",
@@ -472,8 +487,10 @@ def main():
     for r in [header] + lines:
         print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i])
                         for i, cell in enumerate(r)).rstrip())
-    if inside["missed_repaints"]:
-        print(f"note: {inside['missed_repaints']} key presses repainted fewer than both faces")
+    for figures, where in ((inside, ""), (full_inside, " in full screen")):
+        if figures["missed_repaints"]:
+            print(f"note: {figures['missed_repaints']} key presses{where} repainted fewer than"
+                  " both faces")
 
 
 if __name__ == "__main__":

@@ -27,6 +27,9 @@ esac
 RUN_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
 libgl-dev qt6-translations-l10n qt6-wayland qt6-base-private-dev fonts-liberation
 fonts-urw-base35 libxcb1-dev libxcb-screensaver0-dev libwayland-dev dpkg-dev file"
+# The low-time and flag sounds: libcanberra, its PulseAudio backend, and the freedesktop
+# sound theme whose sounds it plays.
+RUN_PACKAGES="$RUN_PACKAGES libcanberra-dev libcanberra-pulse sound-theme-freedesktop"
 
 # The test list, on top of the run list.
 # The format check; lld, which links the test builds' many programs quickly; clang and its
@@ -47,7 +50,8 @@ swayidle wtype"
 TEST_PACKAGES="$TEST_PACKAGES orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 locales"
 # The real-time null sink the screen reader's speech plays into in the accessibility test,
-# so that speech cut short shows in speech-dispatcher's log.
+# so that speech cut short shows in speech-dispatcher's log, and that the sounds test
+# records the clock's sounds from (parec).
 TEST_PACKAGES="$TEST_PACKAGES pulseaudio pulseaudio-utils"
 
 # The PGN readers the clock's PGN output is read back with: Debian's pgn-extract, and Node.js

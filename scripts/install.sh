@@ -14,12 +14,21 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 LOCK="-o DPkg::Lock::Timeout=600"
 if [ "${1:-}" = "--remove" ]; then
+    # Nothing to take away is no failure (apt would end with status 100); a package removed
+    # before keeps only its configuration, which is nothing of the program's.
+    case "$(dpkg-query -W -f '${db:Status-Status}' velanto 2>/dev/null || true)" in
+    "" | not-installed | config-files)
+        echo "Velanto is not installed: nothing to remove."
+        exit 0
+        ;;
+    esac
     # shellcheck disable=SC2086
     exec $SUDO apt-get $LOCK remove -y velanto
 fi
 sh scripts/install-deps.sh --run
 cmake --preset release
-cmake --build --preset release
+# The program and what the package holds, not the tests, the tools or the benchmark.
+cmake --build --preset release --target velanto_package
 rm -rf build/release/package
 cpack -G DEB --config build/release/CPackConfig.cmake -B build/release/package
 set -- build/release/package/velanto_*.deb

@@ -3,6 +3,7 @@
 
 #include "platform/timevalue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -167,6 +168,9 @@ std::optional<CorrectionRefusal> addCorrectionMinutes(CorrectionTexts &texts, in
     const std::optional<std::int64_t> seconds = playerSeconds(texts, player, &refusal);
     if (!seconds)
         return refusal;
-    writeTime(texts, player, *seconds + std::int64_t {minutes} * 60);
+    // The sum stops at the longest time the fields take, so OK never refuses what the
+    // button wrote.
+    constexpr std::int64_t Longest = (std::int64_t {HighestCorrectionHours} * 60 + 59) * 60 + 59;
+    writeTime(texts, player, std::min(*seconds + std::int64_t {minutes} * 60, Longest));
     return std::nullopt;
 }

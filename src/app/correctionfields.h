@@ -61,7 +61,8 @@ struct CorrectionCheck
 };
 CorrectionCheck checkCorrectionTexts(const CorrectionTexts &texts);
 
-// Adds `minutes` to the player's time in the fields, written back with the carries made.
-// A part of that time that is no sound number is refused, and the fields stay as they were.
+// Adds `minutes` to the player's time in the fields, written back with the carries made and
+// no further than 99.59.59, the longest time they take. A part of that time that is no sound
+// number is refused, and the fields stay as they were.
 std::optional<CorrectionRefusal> addCorrectionMinutes(CorrectionTexts &texts, int player,
                                                       int minutes);

@@ -44,7 +44,7 @@ endif()
 # Each dependency by package name, whatever version dpkg-shlibdeps attaches.
 string(REGEX REPLACE " *\\([^)]*\\)" "" depends_names "${depends}")
 string(REGEX REPLACE " *, *" ";" depends_names "${depends_names}")
-foreach(package libc6 libqt6core6 libqt6gui6 libqt6widgets6
+foreach(package libc6 libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0
                 fonts-liberation fonts-urw-base35 qt6-translations-l10n)
     if(NOT package IN_LIST depends_names)
         fault("Depends lacks ${package}: ${depends}")
@@ -57,8 +57,9 @@ foreach(package IN LISTS depends_names)
         fault("Depends names the Wayland package ${package}: ${depends}")
     endif()
 endforeach()
-if(NOT recommends STREQUAL "qt6-wayland")
-    fault("Recommends is '${recommends}', not qt6-wayland")
+if(NOT recommends STREQUAL "qt6-wayland, sound-theme-freedesktop, libcanberra-pulse")
+    fault("Recommends is '${recommends}', not qt6-wayland, sound-theme-freedesktop, "
+          "libcanberra-pulse")
 endif()
 
 # The files below /usr are those that an install puts below its prefix.

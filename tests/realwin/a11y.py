@@ -41,6 +41,8 @@ TREE = [
     (MAIN, "label", "1", {"labelled": ["CONTATORE"]}),
     (MAIN, "status bar", "Velanto 3.0 Beta Version 4", {}),
     (MAIN, "menu item", "Orologio", {}),
+    (MAIN, "menu item", "Schermo intero", {"checked": False}),
+    (MAIN, "menu item", "Suoni", {"checked": False}),
     (OPTIONS, "dialog", OPTIONS, {}),
     (OPTIONS, "radio button", "Tempo lungo", {"description": "Cadenza"}),
     (OPTIONS, "radio button", "Rapid / Blitz", {"description": "Cadenza", "checked": True}),
@@ -303,6 +305,19 @@ class Checks(Steps):
             f"mossa 1, tocca al Nero")])
         s.expect_now("the times key to change nothing", status=STOPPED, move="1",
                      white=shown["white"], black=shown["black"])
+        # Full screen is said as it is switched, and the menu item tells its state.
+        a("F11", ["F11"], [re.escape("Schermo intero attivato")])
+        item = [m for m in s.descendants(s.main_window()) if m.name == "Schermo intero"][0]
+        wait_for(lambda: item.getState().contains(s.atspi.STATE_CHECKED), STEP_TIMEOUT,
+                 "\"Schermo intero\" to be checked")
+        a("Escape", ["Escape"], [re.escape("Schermo intero disattivato")])
+        wait_for(lambda: not item.getState().contains(s.atspi.STATE_CHECKED), STEP_TIMEOUT,
+                 "\"Schermo intero\" to be unchecked")
+        self.click_menu("Impostazioni", "Suoni")
+        self.heard.expect("\"Suoni\" checked", [re.escape("Suoni attivati")])
+        self.click_menu("Impostazioni", "Suoni")
+        self.heard.expect("\"Suoni\" unchecked", [re.escape("Suoni disattivati")])
+        s.focus_main()
         a("Ctrl+N", ["ctrl+n"], [re.escape(NEW_RAPID)])
         a("the times key in a new game", ["F12"],
           [re.escape("Bianco 5 minuti, Nero 5 minuti, mossa 1, tocca al Bianco")])

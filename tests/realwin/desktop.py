@@ -302,10 +302,10 @@ class Session:
                           f"{result.stderr.strip()}")
         return result.stdout
 
-    def start_x(self):
+    def start_x(self, screen="1280x1024"):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.outdir, "xvfb.log"), "w"),
@@ -900,7 +900,7 @@ class Steps:
 
 # --- one test's run -------------------------------------------------------------------
 
-def run_test(usage, body, deadline=OVERALL_DEADLINE):
+def run_test(usage, body, deadline=OVERALL_DEADLINE, screen="1280x1024"):
     """Runs body(session) in a fresh session: `SCRIPT VELANTO_BINARY OUTPUT_DIRECTORY`.
 
     The X server, the buses and the Italian layout are up when body starts; body starts the
@@ -927,7 +927,7 @@ def run_test(usage, body, deadline=OVERALL_DEADLINE):
     session = Session(binary, outdir)
     name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     try:
-        session.start_x()
+        session.start_x(screen)
         session.start_buses()
         session.set_keyboard()
         body(session)

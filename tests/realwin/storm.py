@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A storm of random keys and clicks on the shipped velanto binary.
 
-For a while (VELANTO_STORM_SECONDS, a minute by default) thousands of real X key events
-and clicks go to whatever the program shows: the keys of the table, the space bar, Tab,
-Enter, accented keys, Ctrl and Alt combinations and the function keys, and left and
+For a while (VELANTO_STORM_SECONDS; else the build's length, which ctest passes as
+VELANTO_STORM_DEFAULT_SECONDS; else a minute) thousands of real X key events and clicks
+go to whatever the program shows: the keys of the table, the space bar, Tab, Enter,
+accented keys, Ctrl and Alt combinations and the function keys, and left and
 right clicks anywhere in its windows, its dialogs, message boxes and menus. Only the two
 ways out are spared: "Esci" and the main window's close box. Every few seconds the storm
 pauses, closes what it opened, starts the clock if it stands and checks that a face still
@@ -27,7 +28,9 @@ import time
 from desktop import (KEY_TABLE, RUNNING, STEP_TIMEOUT, Desk, Failure, face_seconds, log,
                      run_test, wait_for)
 
-SECONDS = float(os.environ.get("VELANTO_STORM_SECONDS", "60"))
+# The user's length first, then the build's default for its ctest run.
+SECONDS = float(os.environ.get("VELANTO_STORM_SECONDS")
+                or os.environ.get("VELANTO_STORM_DEFAULT_SECONDS", "60"))
 PAUSE_EVERY = 5.0
 
 ACCENTED = ["egrave", "eacute", "agrave", "degree", "ograve", "ccedilla", "ugrave", "section",

@@ -254,6 +254,10 @@ class Checks(Steps):
             # Under the sanitizers: Mesa's EGL, which Qt's Wayland client starts, unloads its
             # driver at exit; only a full unwind names the Mesa frames its suppression needs.
             environment["LSAN_OPTIONS"] = "fast_unwind_on_malloc=0:" + lsan
+            # Qt 6.4's compose input context leaks its xkb compose state on Wayland once the
+            # window has been in full screen, from a plugin unloaded by exit that no
+            # suppression can name; weston offers no input method to test anyway.
+            environment["QT_IM_MODULE"] = "none"
         self.session.start_velanto(log_name, environment)
         self.s.attach()
         log(f"    velanto up in {time.monotonic() - self.session.started_at:.1f} s")
@@ -316,6 +320,46 @@ class Checks(Steps):
         time.sleep(1.3)
         s.expect_now("the stopped faces stand still", white=stopped["white"],
                      black=stopped["black"])
+
+    def full_screen(self):
+        """F11 fills weston's output with the larger faces, the keys act in it, and Escape
+        gives back the window's earlier size."""
+        s = self.s
+        s.focus_main()
+        before = s.view(MAIN_TITLE).content
+        face = s.extents(s.controls()["white"])[3]
+        s.key("F11")
+
+        seen = []
+
+        def fills_output():
+            # Without its decoration the whole surface is the client area.
+            views = [v for v in self.weston.views()
+                     if v.role == "xdg_toplevel" and v.title == MAIN_TITLE and v.pid == s.pid]
+            seen[:] = views
+            return any(v.frame == (0, 0, *OUTPUT_SIZE) for v in views)
+        try:
+            wait_for(fills_output, STEP_TIMEOUT, "the main window to fill weston's output")
+        except Failure as failure:
+            raise Failure(f"{failure} Seen: {seen}") from None
+        # 1024 pixels wide bound the layout of 802: the faces grow by the same factor.
+        wanted = face * OUTPUT_SIZE[0] / 802
+        wait_for(lambda: abs(s.extents(s.controls()["white"])[3] - wanted) <= wanted * 0.05,
+                 STEP_TIMEOUT, f"the faces to be about {wanted:.0f} pixels high")
+        s.session.run(["convert", s.output_screenshot(),
+                       os.path.join(s.session.outdir, "wayland-fullscreen.png")])
+        s.key("space")
+        s.expect("the space bar to start the clock in full screen", status=RUNNING)
+        s.key("space")
+        s.expect("the space bar to stop it", status=STOPPED)
+        s.key("Escape")
+
+        def windowed():
+            x0, y0, x1, y1 = s.view(MAIN_TITLE).content
+            return (x1 - x0, y1 - y0) == (before[2] - before[0], before[3] - before[1])
+        wait_for(windowed, STEP_TIMEOUT, "Escape to give back the window's size")
+        if s.extents(s.controls()["white"])[3] != face:
+            raise Failure("the faces did not go back to their size in the window")
 
     def options(self):
         s = self.s
@@ -390,6 +434,7 @@ def checks(session):
     checks.step("start-up on weston", checks.startup)
     checks.step("screenshot and fonts", checks.screenshot_main)
     checks.step("space, a, m, Tab, è, Enter", checks.keys)
+    checks.step("F11 and Escape: full screen", checks.full_screen)
     checks.step("Ctrl+O, the minutes typed, OK and the question answered Yes",
                 checks.options)
     checks.step("the main window's close button", checks.close_button)

@@ -214,9 +214,15 @@ void TestCorrectionFields::addMinutes_data()
         << QStringList {" 02", "007", "5 "} << QStringList {"2", "9", "5"} << "";
     QTest::newRow("from a run-out zero")
         << QStringList {"0", "0", "0"} << QStringList {"0", "2", "0"} << "";
-    // Past 99 hours the sum is written all the same; OK refuses it.
-    QTest::newRow("past the highest hours")
-        << QStringList {"99", "59", "0"} << QStringList {"100", "1", "0"} << "";
+    // The sum stops at the longest time OK takes.
+    QTest::newRow("up to the longest time")
+        << QStringList {"99", "57", "59"} << QStringList {"99", "59", "59"} << "";
+    QTest::newRow("from 99.58.00, the longest time")
+        << QStringList {"99", "58", "0"} << QStringList {"99", "59", "59"} << "";
+    QTest::newRow("from 99.59.30, the longest time")
+        << QStringList {"99", "59", "30"} << QStringList {"99", "59", "59"} << "";
+    QTest::newRow("at the longest time, unchanged")
+        << QStringList {"99", "59", "59"} << QStringList {"99", "59", "59"} << "";
     QTest::newRow("letters in the seconds")
         << QStringList {"0", "4", "x"} << QStringList {} << "Nero, secondi";
     QTest::newRow("empty hours") << QStringList {"", "4", "0"} << QStringList {} << "Nero, ore";
@@ -241,6 +247,8 @@ void TestCorrectionFields::addMinutes()
                                QString::fromStdString(texts.minutes[1]),
                                QString::fromStdString(texts.seconds[1])}),
                  after);
+        // What the button writes, OK takes.
+        QVERIFY(checkCorrectionTexts(texts).correction);
     } else {
         QVERIFY(refusal);
         QCOMPARE(QString::fromStdString(correctionFieldName(refusal->field)), refused);

@@ -26,6 +26,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 // A message waits until the one before has been said whole, some seconds of speech.
 constexpr int SpeechTimeout = 30000;
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void windowIsFixedWithoutMinimiseOrMaximise();
+    void scaleGrowsPixelsAndFontsNotTwips();
     void statusBarShowsCreditLineFirst();
     void fontsResolveToStandIns_data();
     void fontsResolveToStandIns();
@@ -122,6 +124,38 @@ void TestOrologio::windowIsFixedWithoutMinimiseOrMaximise()
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.centralWidget()->size(), QSize(802, 235));
+}
+
+void TestOrologio::scaleGrowsPixelsAndFontsNotTwips()
+{
+    // What full screen does to the layout, at a factor no screen gives exactly: every control
+    // grows by it from the origin, its font with it, its twips stay; back at 1, the window is
+    // the design again to the pixel and the point.
+    QWidget *client = window().centralWidget();
+    const auto controls = client->findChildren<QWidget *>();
+    std::map<QWidget *, std::tuple<QRect, TwipsRect, qreal>> design;
+    for (QWidget *control : controls)
+        design[control]
+            = {control->geometry(), twipsGeometry(control), control->font().pointSizeF()};
+    LabelControl *face = window().Etichetta(0);
+    setWindowScale(client, {2.5, 40, 30});
+    QCOMPARE(face->geometry(), QRect(40 + 60, 30 + 80, 823, 263));
+    QCOMPARE(face->font().pointSizeF(), 72 * 2.5);
+    QCOMPARE(window().Pulsante()->font().pointSizeF(), 8.25 * 2.5);
+    // The move-number heading has no font of its own: it grows with the window's.
+    QCOMPARE(window().Etichetta(MainWindowLabel::MoveNumberHeading)->font().pointSizeF(),
+             8.25 * 2.5);
+    setTwipsLeft(window().Etichetta(1), 360);
+    QCOMPARE(window().Etichetta(1)->geometry().left(), 40 + 60);
+    setTwipsLeft(window().Etichetta(1), 6720);
+    setWindowScale(client, {});
+    for (QWidget *control : controls) {
+        const auto &[pixels, twips, points] = design[control];
+        QCOMPARE(control->geometry(), pixels);
+        QCOMPARE(twipsGeometry(control).left, twips.left);
+        QCOMPARE(twipsGeometry(control).width, twips.width);
+        QCOMPARE(control->font().pointSizeF(), points);
+    }
 }
 
 void TestOrologio::statusBarShowsCreditLineFirst()

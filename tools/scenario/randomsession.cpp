@@ -64,6 +64,11 @@ bool RandomSession::chance(double probability)
     return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < probability;
 }
 
+bool RandomSession::modalShown() const
+{
+    return m_app.correzione().isVisible();
+}
+
 QString RandomSession::next()
 {
     if (!m_queued.empty()) {
@@ -79,7 +84,7 @@ QString RandomSession::next()
     if (m_app.informazioni().isVisible())
         dialogs.push_back(&RandomSession::aboutStep);
     // The correction window is modal: most steps go to it, the rest must reach nothing.
-    if (m_app.correzione().isVisible() && chance(0.7))
+    if (modalShown() && chance(0.7))
         return randomCorrectionStep(viewCorrection(m_app).texts, m_random, &m_queued);
 
     const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(m_random);
@@ -201,6 +206,9 @@ QString RandomSession::optionsStep()
     if (roll < 0.58)
         return QStringLiteral("click ") + indexed("Impostazioni", "Etichetta", below(21));
     if (roll < 0.74) {
+        // Behind the modal window the click reaches nothing: no box, so no answer.
+        if (modalShown())
+            return QStringLiteral("click Impostazioni.Comando(0)");
         // OK refuses a field that is no number with a message, else asks about a reset.
         const bool refused = m_app.settings().firstInvalidField().has_value();
         m_queued.push_back(QStringLiteral("click Impostazioni.Comando(0)"));

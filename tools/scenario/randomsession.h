@@ -14,9 +14,10 @@ class VelantoApp;
 // shortcuts; a click on every label, button and menu item of every window shown; valid and
 // invalid texts typed into the Options dialog's fields; the dialogs closed by OK (the
 // question answered Sì or No), Annulla and the close box; the correction window opened at
-// any point of a game and played in (correctionchecks.h); waits from a tenth of a second to
-// ten minutes. Each step comes as a scenario line, so a session can be written out and
-// played again. The same seed and the same program give the same session.
+// any point of a game and played in (correctionchecks.h), while the windows behind it take
+// some steps that must reach nothing; waits from a tenth of a second to ten minutes. Each
+// step comes as a scenario line, so a session can be written out and played again. The
+// same seed and the same program give the same session.
 class RandomSession
 {
 public:
@@ -36,6 +37,10 @@ private:
     QString keyStep();
     QString waitStep();
     QString fieldText();
+    // Whether the modal window is shown: the correction window, the one window of the
+    // program that keeps the user from the others (a message box is answered within the
+    // step that raises it). Behind it a step reaches nothing, so none waits for an answer.
+    bool modalShown() const;
 
     int below(int bound);
     bool chance(double probability);

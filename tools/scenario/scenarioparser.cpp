@@ -111,7 +111,7 @@ const QStringList &controlProperties()
         QStringLiteral("ForeColor"),   QStringLiteral("Left"),    QStringLiteral("Top"),
         QStringLiteral("Width"),       QStringLiteral("Height"),  QStringLiteral("Value"),
         QStringLiteral("BorderStyle"), QStringLiteral("Enabled"), QStringLiteral("Locked"),
-        QStringLiteral("SimpleText"),
+        QStringLiteral("SimpleText"),  QStringLiteral("Checked"),
     };
     return names;
 }

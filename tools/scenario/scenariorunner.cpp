@@ -625,6 +625,9 @@ std::optional<QString> ScenarioRunner::readControl(QObject *control, const Scena
             return truth(widget->isEnabled());
         if (auto *action = qobject_cast<QAction *>(control))
             return truth(action->isEnabled());
+    } else if (property == QLatin1String("Checked")) {
+        if (auto *action = qobject_cast<QAction *>(control); action && action->isCheckable())
+            return truth(action->isChecked());
     } else if (property == QLatin1String("Locked")) {
         if (box)
             return truth(box->isReadOnly());

@@ -10,8 +10,10 @@
 #include "platform/signalslots.h"
 #include "record/moverecord.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,68 @@ bool isNewGameCommand(const ScenarioStep &step)
     return false;
 }
 
+// Whether a step acts on the correction window itself: its controls and its close box, and
+// the keys it takes for OK and Annulla. A key combination goes to the modal window shown,
+// so any other reaches nothing there either.
+bool actsOnCorrection(const ScenarioStep &step)
+{
+    if (step.verb == ScenarioStep::Verb::Keys) {
+        const QKeySequence keys = QKeySequence::fromString(step.text);
+        return keys == QKeySequence(Qt::Key_Return) || keys == QKeySequence(Qt::Key_Enter)
+            || keys == QKeySequence(Qt::Key_Escape);
+    }
+    return step.target.window == QLatin1String("Correzione");
+}
+
+QString onOff(bool on, const char *word)
+{
+    return on ? QString() : QStringLiteral(" not ") + QLatin1String(word);
+}
+
+// What the loaded windows show a user: a line for each window, whether it is shown, and for
+// each of its named controls what it holds, in the order of the list and of the controls,
+// then the status text. Enough to see a step change anything a user can see.
+QStringList windowsShown(VelantoApp &app)
+{
+    QStringList lines;
+    for (int i = 0; i < app.forms().count(); ++i) {
+        const FormSlotBase *slot = app.forms().at(i);
+        const QString window = QString::fromStdString(slot->name());
+        lines << window
+                + (slot->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+        const auto *widget = dynamic_cast<const QWidget *>(slot->form());
+        if (!widget)
+            continue;
+        for (const QObject *child : widget->findChildren<QObject *>()) {
+            if (child->objectName().isEmpty())
+                continue;
+            const QString name = window + QLatin1Char('.') + child->objectName();
+            if (const auto *label = qobject_cast<const LabelControl *>(child))
+                lines << QStringLiteral("%1 \"%2\" %3 on %4, border %5")
+                             .arg(name, label->caption(),
+                                  QString::fromStdString(label->foreColor().text()),
+                                  QString::fromStdString(label->backColor().text()))
+                             .arg(static_cast<int>(label->borderStyle()));
+            else if (const auto *box = qobject_cast<const QLineEdit *>(child))
+                lines << QStringLiteral("%1 \"%2\"%3")
+                             .arg(name, box->text(), onOff(box->isEnabled(), "enabled"));
+            else if (const auto *button = qobject_cast<const QAbstractButton *>(child))
+                lines << QStringLiteral("%1 \"%2\"%3%4")
+                             .arg(name, button->text(),
+                                  onOff(!button->isCheckable() || button->isChecked(), "checked"),
+                                  onOff(button->isEnabled(), "enabled"));
+            else if (const auto *action = qobject_cast<const QAction *>(child))
+                lines << QStringLiteral("%1 \"%2\"%3%4")
+                             .arg(name, action->text(),
+                                  onOff(!action->isCheckable() || action->isChecked(), "checked"),
+                                  onOff(action->isEnabled(), "enabled"));
+        }
+    }
+    if (const Orologio *window = app.orologio().ifLoaded())
+        lines << QStringLiteral("status \"%1\"").arg(window->statusText());
+    return lines;
+}
+
 const char *const NewGameTexts[] = {
     "Nuova partita a tempo lungo",
     "Nuova partita rapid / blitz",
@@ -92,6 +156,8 @@ SessionChecker::Snapshot SessionChecker::take() const
     now.periodStart = engine.InizioTurno * kSecondsPerDay;
     now.optionsSlot = m_app.signalSlots().optionsSlot();
     now.correction = viewCorrection(m_app);
+    if (now.correction.shown)
+        now.windows = windowsShown(m_app);
     return now;
 }
 
@@ -361,6 +427,10 @@ QString SessionChecker::checkTransition(const ScenarioStep &step, const Snapshot
             .arg(after.milliseconds - before.milliseconds);
     if (before.correction.shown && confirmsCorrection(step))
         return checkCorrection(before, after);
+    if (before.correction.shown && !actsOnCorrection(step)) {
+        if (QString failure = checkBehindModal(before, after); !failure.isEmpty())
+            return failure;
+    }
 
     const bool unchanged = before.paused == after.paused && before.whiteToMove == after.whiteToMove
         && before.move == after.move && before.remaining == after.remaining
@@ -572,4 +642,19 @@ QString SessionChecker::checkCorrection(const Snapshot &before, const Snapshot &
     startStretch(after);
     m_turnUsed = 0;
     return checkRecordedCorrection(after);
+}
+
+QString SessionChecker::checkBehindModal(const Snapshot &before, const Snapshot &after)
+{
+    const QStringList now = after.correction.shown ? after.windows : windowsShown(m_app);
+    if (now == before.windows)
+        return {};
+    qsizetype i = 0;
+    while (i < now.size() && i < before.windows.size() && now[i] == before.windows[i])
+        ++i;
+    const QString was = i < before.windows.size() ? before.windows[i] : QStringLiteral("nothing");
+    const QString found = i < now.size() ? now[i] : QStringLiteral("nothing");
+    return QStringLiteral("expected a step behind the modal correction window to change "
+                          "nothing, found %1 where there was %2")
+        .arg(found, was);
 }

@@ -5,6 +5,7 @@
 #include "scenariostep.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -20,9 +21,10 @@ class VelantoApp;
 // do to the clock: a wait only shows, a press starts, stops or ends one move, and only a
 // new game or an increment changes the time the two players hold between them; an OK of
 // the correction window sets what its fields said, or, with a field out of range, nothing.
-// While that window is shown no other step changes the clock. The record of the moves
-// gains a row with each move and each correction after the game's first start, and agrees
-// with what the faces were given.
+// While that modal window is shown, a step on another window (a key, a click, a text
+// typed, a close box) reaches nothing: every window shows what it showed before. The
+// record of the moves gains a row with each move and each correction after the game's
+// first start, and agrees with what the faces were given.
 class SessionChecker
 {
 public:
@@ -48,6 +50,9 @@ private:
         std::int64_t milliseconds = 0;
         std::string optionsSlot;
         CorrectionView correction;
+        // While the correction window is shown: what every loaded window shows, a line a
+        // control (windowsShown()).
+        QStringList windows;
 
         ClockFacts facts() const { return {paused, whiteToMove, move, remaining}; }
     };
@@ -61,6 +66,7 @@ private:
     QString checkStop(const Snapshot &before, const Snapshot &after);
     QString checkMove(const Snapshot &before, const Snapshot &after);
     QString checkCorrection(const Snapshot &before, const Snapshot &after);
+    QString checkBehindModal(const Snapshot &before, const Snapshot &after);
     void startStretch(const Snapshot &now);
     // The record's newest row after a move or a correction, and its length after any step.
     QString checkRecordedMove(int mover, std::int16_t move, std::int64_t used,

@@ -2,14 +2,17 @@
 #include "orologio.h"
 
 #include "app/announcements.h"
+#include "desktop/eventsounds.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/formwindow.h"
+#include "platform/qt/frameextents.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
+#include "platform/qt/windowsystem.h"
 #include "platform/steadyclock.h"
 #include "platform/tickphase.h"
 
@@ -21,6 +24,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -47,6 +52,8 @@ const ControlGeometry Layout[] = {
     {"Etichetta", RightSlogan, {7080, 2400, 4215, 615}},
     {"BarraStato", -1, {0, 3270, 12030, 255}},
 };
+// Everything above the status bar, which full screen centres.
+constexpr int LayoutHeight = 3270;
 
 // A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
 // access keys Alt+O, Alt+I, Alt+? keep working.
@@ -237,6 +244,11 @@ void Orologio::createMenus()
                     QKeySequence(QStringLiteral("Ctrl+R"))),
             &QAction::triggered, this,
             [this] { m_host.showWindow(MainWindowHost::Window::Record); });
+    // F11 and Escape are no keys of the clock's table: the faces never see them.
+    m_mnuClockFullScreen = addItem(clock, "mnuClockFullScreen", QStringLiteral("Schermo intero"),
+                                   QKeySequence(Qt::Key_F11));
+    m_mnuClockFullScreen->setCheckable(true);
+    connect(m_mnuClockFullScreen, &QAction::triggered, this, &Orologio::setFullScreen);
     QAction *bar1 = clock->addSeparator();
     bar1->setObjectName(QStringLiteral("mnuClockBar"));
     connect(addItem(clock, "mnuClockExit", QStringLiteral("Esci")), &QAction::triggered, this,
@@ -249,6 +261,13 @@ void Orologio::createMenus()
                     QKeySequence(QStringLiteral("Ctrl+O"))),
             &QAction::triggered, this,
             [this] { m_host.showWindow(MainWindowHost::Window::Options); });
+    // Off at every start: a tournament hall is silent unless the player asks.
+    m_mnuSettingsSounds = addItem(settings, "mnuSettingsSounds", QStringLiteral("Suoni"));
+    m_mnuSettingsSounds->setCheckable(true);
+    connect(m_mnuSettingsSounds, &QAction::triggered, this, [this](bool on) {
+        m_announcer->announce(on ? QStringLiteral("Suoni attivati")
+                                 : QStringLiteral("Suoni disattivati"));
+    });
 
     QMenu *help = bar->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -304,21 +323,91 @@ void Orologio::AggiornaOrologio()
 void Orologio::timerTick()
 {
     AggiornaOrologio();
-    if (Announcer::listening())
-        warnOfLowTime();
-    else
-        // Unheard, the running period is not followed: it starts afresh when a reader comes.
-        m_warnings.update(false, Side::White, 0);
-}
-
-void Orologio::warnOfLowTime()
-{
     const ClockEngine &engine = m_session.engine();
     const Side side = engine.sideToMove();
     const TimeValue now = fromSeconds(static_cast<double>(m_clock.wholeSeconds()));
-    if (const auto warning
-        = m_warnings.update(engine.isRunning(), side, engine.liveRemaining(side, now, false)))
+    const TimeValue remaining = engine.liveRemaining(side, now, false);
+    if (Announcer::listening())
+        warnOfLowTime(side, remaining);
+    else
+        // Unheard, the running period is not followed: it starts afresh when a reader comes.
+        m_warnings.update(false, Side::White, 0);
+    soundCue(side, remaining);
+}
+
+void Orologio::warnOfLowTime(Side side, TimeValue remaining)
+{
+    if (const auto warning = m_warnings.update(m_session.engine().isRunning(), side, remaining))
         m_announcer->announce(QString::fromStdString(*warning), Announcer::Kind::Warning);
+}
+
+void Orologio::soundCue(Side side, TimeValue remaining)
+{
+    // Followed whether the sounds are on or not, so that switching them on mid-move gives no
+    // sound for a point already passed.
+    const auto cue = m_soundCues.update(m_session.engine().isRunning(),
+                                        static_cast<int>(sideIndex(side)), remaining);
+    if (!cue || !m_mnuSettingsSounds->isChecked())
+        return;
+    if (!m_sounds)
+        m_sounds = new EventSounds(this);
+    m_sounds->play(*cue == SoundCues::Cue::LowTime ? EventSounds::Sound::LowTime
+                                                   : EventSounds::Sound::Flag);
+}
+
+void Orologio::setFullScreen(bool on)
+{
+    m_mnuClockFullScreen->setChecked(on);
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    QWidget *client = centralWidget();
+    if (on) {
+        m_windowedGeometry = geometry();
+        // Some window managers refuse full screen to a window whose smallest and largest
+        // sizes are equal.
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        client->setMinimumSize(0, 0);
+        client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+        // An X display without a window manager (a kiosk, a projector's own display) has
+        // nobody to honour the request: the window takes the screen itself.
+        if (!WindowSystem::isWayland() && !FrameExtents::windowManagerRunning() && screen())
+            setGeometry(screen()->geometry());
+        fitToScreen();
+    } else {
+        showNormal();
+        setWindowScale(client, {});
+        client->setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // A Wayland compositor places the window itself.
+        if (WindowSystem::isWayland())
+            resize(m_windowedGeometry.size());
+        else
+            setGeometry(m_windowedGeometry);
+    }
+    m_announcer->announce(on ? QStringLiteral("Schermo intero attivato")
+                             : QStringLiteral("Schermo intero disattivato"));
+}
+
+void Orologio::fitToScreen()
+{
+    // The largest factor at which the whole layout, status bar included, fits under the
+    // menu bar; the layout centred above the status bar, which takes the full width.
+    QWidget *client = centralWidget();
+    const QSize room = client->size();
+    const double factor = std::max(1.0,
+                                   std::min(room.width() * double(kTwipsPerPixel) / ClientWidth,
+                                            room.height() * double(kTwipsPerPixel) / ClientHeight));
+    const PixelRect status = toPixels(twipsGeometry(m_statusBar), PixelScale {factor});
+    const PixelRect layout
+        = toPixels(TwipsRect {0, 0, ClientWidth, LayoutHeight}, PixelScale {factor});
+    const int above = room.height() - status.height;
+    setWindowScale(client,
+                   {factor, (room.width() - layout.width) / 2, (above - layout.height) / 2});
+    m_statusBar->setGeometry(0, above, room.width(), status.height);
 }
 
 QString Orologio::orientation() const
@@ -491,6 +580,11 @@ void Orologio::flagFell(Side side)
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
     m_announcer->keyPressed();
+    if (m_fullScreen && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        setFullScreen(false);
+        event->accept();
+        return;
+    }
     if (event->key() == TimesKey
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         announceTimes();
@@ -511,7 +605,18 @@ void Orologio::changeEvent(QEvent *event)
     // stands.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_announcer->tellOrientation([this] { return orientation(); });
+    // The window manager's own key or button may take the window out of full screen.
+    if (event->type() == QEvent::WindowStateChange && m_fullScreen
+        && !(windowState() & Qt::WindowFullScreen))
+        setFullScreen(false);
     QMainWindow::changeEvent(event);
+}
+
+void Orologio::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_fullScreen)
+        fitToScreen();
 }
 
 void Orologio::closeEvent(QCloseEvent *event)

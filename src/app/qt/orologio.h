@@ -4,6 +4,7 @@
 #include "app/announcements.h"
 #include "app/clocksession.h"
 #include "app/mainwindowhost.h"
+#include "app/soundcues.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockevents.h"
 #include "platform/form.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 class Announcer;
+class EventSounds;
 class LabelControl;
 class QAction;
 class QStatusBar;
@@ -80,6 +82,13 @@ public:
     LabelControl *Pulsante() const { return m_pulsante; }
     QAction *mnuClockPause() const { return m_mnuClockPause; }
     QAction *mnuClockCorrect() const { return m_mnuClockCorrect; }
+    QAction *mnuClockFullScreen() const { return m_mnuClockFullScreen; }
+    QAction *mnuSettingsSounds() const { return m_mnuSettingsSounds; }
+
+    // Full screen: the window fills its screen and draws its whole layout larger by one
+    // factor; leaving it gives back the window's earlier size and place.
+    void setFullScreen(bool on);
+    bool isClockFullScreen() const { return m_fullScreen; }
     QStatusBar *BarraStato() const { return m_statusBar; }
 
     std::string slotCaption(int label) const;
@@ -115,6 +124,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -128,7 +138,9 @@ private:
     void createMenus();
     void createStatusBar();
     void armTimer();
-    void warnOfLowTime();
+    void warnOfLowTime(Side side, TimeValue remaining);
+    void soundCue(Side side, TimeValue remaining);
+    void fitToScreen();
     QString orientation() const;
 
     // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
@@ -148,9 +160,17 @@ private:
     class QLabel *m_statusText = nullptr;
     QAction *m_mnuClockPause = nullptr;
     QAction *m_mnuClockCorrect = nullptr;
+    QAction *m_mnuClockFullScreen = nullptr;
+    QAction *m_mnuSettingsSounds = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
     // The running face whose flag fell in this running period.
     std::optional<Side> m_flaggedSide;
     Announcements::LowTimeWarnings m_warnings;
+    SoundCues m_soundCues;
+    // Made at the first sound: a clock whose sounds stay off starts no thread for them.
+    EventSounds *m_sounds = nullptr;
+    bool m_fullScreen = false;
+    // The window's place and size before full screen.
+    QRect m_windowedGeometry;
 };

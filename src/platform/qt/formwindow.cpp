@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -46,6 +47,17 @@ QMargins guessedFrame(const QWidget *window)
     return guess.value_or(QMargins());
 }
 
+// Another window of the program in full screen, if one is.
+QWidget *fullScreenWindow(const QWidget *window)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows) {
+        if (other != window && other->isVisible() && other->isFullScreen())
+            return other;
+    }
+    return nullptr;
+}
+
 void placeFirstTime(QWidget *window)
 {
     // A Wayland compositor places every window itself.
@@ -65,6 +77,19 @@ void placeFirstTime(QWidget *window)
     FormWindow::centre(window, guessedFrame(window));
     FrameExtents::onAnnounced(
         window, 3000, [window](const QMargins &frame) { FormWindow::centre(window, frame); });
+}
+
+// A window opened over the clock in full screen belongs to it, so that the window manager
+// keeps it above, and is centred on that screen, where the player looks.
+void placeAbove(QWidget *window, QWidget *fullScreen)
+{
+    window->setProperty("velantoPlaced", true);
+    window->adjustSize();
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(fullScreen->windowHandle());
+    window->setScreen(fullScreen->screen());
+    placeFirstTime(window);
 }
 
 } // namespace
@@ -115,7 +140,9 @@ void centre(QWidget *window, const QMargins &frame)
 
 void show(QWidget *window)
 {
-    if (!window->property("velantoPlaced").toBool()) {
+    if (QWidget *fullScreen = fullScreenWindow(window)) {
+        placeAbove(window, fullScreen);
+    } else if (!window->property("velantoPlaced").toBool()) {
         window->setProperty("velantoPlaced", true);
         window->adjustSize();
         placeFirstTime(window);

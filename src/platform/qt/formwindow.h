@@ -20,7 +20,8 @@ void prepare(QWidget *window);
 // manager or when the frame is known already, and after `patienceMs` at the latest.
 void whenFrameKnown(QWidget *window, int patienceMs, std::function<void()> ready);
 
-// Shows the window modeless with no owner, its frame centred on the screen the first time,
+// Shows the window modeless with no owner, its frame centred on the screen the first time
+// (over a window of the program in full screen: above it, centred on its screen),
 // and brings it to the front when it is already shown.
 void show(QWidget *window);
 

@@ -25,6 +25,10 @@ void setTwipsGeometry(QWidget *control, const TwipsRect &rect);
 TwipsRect twipsGeometry(const QWidget *control);
 void setTwipsLeft(QWidget *control, int left);
 
+// The scale `window` draws its controls at; the twips they report stay those they were given.
+void setWindowScale(QWidget *window, const PixelScale &scale);
+PixelScale windowScale(const QWidget *window);
+
 // Applies a whole table to the children of `window`, found by their names.
 void applyGeometry(QWidget *window, std::span<const ControlGeometry> table);
 
