@@ -77,14 +77,29 @@ RecordChart::RecordChart(const MoveRecord &record, LocaleConventions locale, QWi
     setFocusPolicy(Qt::NoFocus);
     Accessibility::setRole(this, QAccessible::Chart);
     setAccessibleName(QStringLiteral("Grafico dei tempi"));
+    m_waitingRedraw.setSingleShot(true);
+    connect(&m_waitingRedraw, &QTimer::timeout, this, &RecordChart::redraw);
     recordChanged();
 }
 
 void RecordChart::recordChanged()
 {
+    // The text alternative takes no pass over the rows: it follows every change at once.
     const QString alternative = QString::fromStdString(RecordText::longestMovesSentence(m_record));
     if (accessibleDescription() != alternative)
         setAccessibleDescription(alternative);
+    if (m_waitingRedraw.isActive())
+        return;
+    const qint64 since = m_redrawn.isValid() ? m_redrawn.elapsed() : RedrawMilliseconds;
+    if (since >= RedrawMilliseconds)
+        redraw();
+    else
+        m_waitingRedraw.start(static_cast<int>(RedrawMilliseconds - since));
+}
+
+void RecordChart::redraw()
+{
+    m_redrawn.start();
     update();
 }
 

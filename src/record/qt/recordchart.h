@@ -3,6 +3,8 @@
 
 #include "platform/localeconventions.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -14,12 +16,16 @@ class MoveRecord;
 // the time each move used. Moves run from left to right, corrections aside. A game too long
 // for one pixel a move is drawn a pixel column at a time (its last time left, its longest
 // move), so a paint costs the same at move 30 as at move 30,000 but for one pass over the
-// rows. Its text alternative names each player's longest moves.
+// rows. It is drawn again at most RedrawMilliseconds after a change, and no more often, so
+// moves coming fast in a long game cost it a pass over the rows a few times a second, not
+// one a move. Its text alternative names each player's longest moves.
 class RecordChart final : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int RedrawMilliseconds = 250;
+
     RecordChart(const MoveRecord &record, LocaleConventions locale, QWidget *parent);
 
     // The record has changed: the chart is drawn again and its text alternative follows.
@@ -37,6 +43,11 @@ private:
     void drawMoveAxis(QPainter &painter, const QRect &area, std::size_t moves) const;
     QString timeLabel(std::int64_t seconds) const;
 
+    void redraw();
+
     const MoveRecord &m_record;
     LocaleConventions m_locale;
+    // When the chart was last asked to redraw, and the redraw that waits for its turn.
+    QElapsedTimer m_redrawn;
+    QTimer m_waitingRedraw;
 };
