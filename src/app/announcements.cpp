@@ -18,11 +18,37 @@ std::string orientationSentence(const std::string &whiteWords, const std::string
         + " Spazio avvia e ferma, F12 ripete i tempi.";
 }
 
+std::string turnChoice(int face)
+{
+    return "Tocca al " + std::string(sideName(face == 0 ? Side::White : Side::Black));
+}
+
+std::string penaltySentence(int face, std::int64_t seconds)
+{
+    return std::string(sideName(face == 0 ? Side::White : Side::Black)) + ": "
+        + spokenDuration(seconds);
+}
+
+std::string correctedSentence(const std::string &spokenTimes)
+{
+    return "Tempi corretti: " + spokenTimes;
+}
+
+std::string correctionCancelledSentence()
+{
+    return "Correzione annullata, nessuna modifica";
+}
+
+std::string correctionWhileRunningSentence()
+{
+    return "Ferma l'orologio per correggere i tempi";
+}
+
 int speakingMilliseconds(std::size_t characters)
 {
     // espeak-ng says Italian at about 14 characters a second at the screen reader's
     // default rate; the fixed part covers the reader's own delay before it speaks (longer
-    // on a busy machine) and the role it says first ("notifica").
+    // on a busy machine).
     constexpr int Lead = 1500;
     constexpr int PerCharacter = 75;
     constexpr std::size_t Longest = 400;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,18 @@ std::string flagSentence(Side side);
 // first), whose turn it is, running or stopped, and the two keys a blind player needs.
 std::string orientationSentence(const std::string &whiteWords, const std::string &blackWords,
                                 Side playerToMove, bool running);
+
+// The correction window's words. Each choice of the player to move names what it means
+// first: "Tocca al Nero".
+std::string turnChoice(int face);
+// "+2 min" pressed: the player and their new time, "Nero: 6 minuti e 53 secondi".
+std::string penaltySentence(int face, std::int64_t seconds);
+// OK: the status text with what it set, "Tempi corretti: " and the times as F12 says them.
+std::string correctedSentence(const std::string &spokenTimes);
+// Escape or Annulla.
+std::string correctionCancelledSentence();
+// Ctrl+T, or the greyed item, while the clock runs.
+std::string correctionWhileRunningSentence();
 
 // How long a screen reader takes to say `characters` characters of Italian at its usual
 // rate, with a margin: the next message of the clock's own waits that long, so that it

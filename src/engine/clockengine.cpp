@@ -322,6 +322,7 @@ void ClockEngine::correct(const ClockCorrection &correction)
         showSettledFace(face, TempoResiduo[face]);
     }
     m_display.setMoveNumberText(std::to_string(NumeroMossa));
-    m_display.setStatusText("Tempi corretti");
+    // Told before the status, which the main window says with the times the correction set.
     m_events.corrected({before, storedState()});
+    m_display.setStatusText("Tempi corretti");
 }

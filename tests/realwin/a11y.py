@@ -85,8 +85,8 @@ TREE += [
     (CORRECTION, "push button", "+2 min al Bianco", {}),
     (CORRECTION, "push button", "+2 min al Nero", {}),
     (CORRECTION, "text", "Numero di mossa", {}),
-    (CORRECTION, "radio button", "Bianco", {"description": "Tocca al", "checked": False}),
-    (CORRECTION, "radio button", "Nero", {"description": "Tocca al", "checked": True}),
+    (CORRECTION, "radio button", "Tocca al Bianco", {"checked": False}),
+    (CORRECTION, "radio button", "Tocca al Nero", {"checked": True}),
     (CORRECTION, "push button", "OK", {}),
     (CORRECTION, "push button", "Annulla", {}),
 ]
@@ -343,21 +343,19 @@ class Checks(Steps):
         self.announced("a stop just after the flag", ["space"], [re.escape(STOPPED)])
 
     def correction(self):
-        """The correction window after the zero-minute game: announced as it opens, with
-        both times run out, its controls named; "Tempi corretti" announced, and the
-        times key says the corrected times."""
+        """The correction window after the zero-minute game: both times run out, said by
+        the hours fields (the tree's rows), its controls named; "Tempi corretti" announced
+        with the times and the move it set, and the times key says the corrected times."""
         s = self.s
         s.focus_main()
-        self.announced("Ctrl+T", ["ctrl+t"], [
-            r"Correzione dei tempi: Bianco: tempo scaduto da \d+ second[oi], Nero: tempo "
-            r"scaduto(?: da \d+ second[oi])?, mossa 1, tocca al Nero"])
+        s.key("ctrl+t")
         dialog = s.shown(CORRECTION)
         self.tree_rows(CORRECTION)
         self.sweep(CORRECTION)
         fields = {f.name: f for f in s.descendants(dialog, s.atspi.ROLE_TEXT)}
         s.set_field(fields["Nero, minuti"], "3")
-        self.announced("Enter in the correction window", ["Return"],
-                       [re.escape("Tempi corretti")])
+        self.announced("Enter in the correction window", ["Return"], [re.escape(
+            "Tempi corretti: Bianco 0 secondi, Nero 3 minuti, mossa 1, tocca al Nero")])
         s.focus_main()
         self.announced("the times key after the correction", ["F12"], [re.escape(
             "Bianco 0 secondi, Nero 3 minuti, mossa 1, tocca al Nero")])

@@ -34,17 +34,24 @@ FIELD_NAMES = [f"{row}, {meaning}" for row in ("Primo controllo", "Secondo contr
     "Terzo controllo, ore", "Terzo controllo, minuti",
     "Terzo controllo, secondi di incremento a mossa", "Tempo iniziale, minuti",
     "Tempo iniziale, secondi di incremento a mossa", "Tempo, minuti per giocatore"]
-ORIENTATION = (r"^notifica Bianco[^,]*, Nero[^,]*, tocca al (Bianco|Nero), orologio "
+ORIENTATION = (r"^Bianco[^,]*, Nero[^,]*, tocca al (Bianco|Nero), orologio "
                r"(fermo|in moto)\. Spazio avvia e ferma, F12 ripete i tempi\.$")
 # What the clock says of its own accord, as against what Orca says of the windows: none of
 # these may be cut by the next of them.
+CANCELLED = r"^Correzione annullata, nessuna modifica\.?$"
+STOP_FIRST = "Ferma l'orologio per correggere i tempi"
+# A choice of the player to move, its meaning and the player in one utterance; its state
+# follows.
+TURN = r"^Tocca al {0}\.?$"
 CLOCK_MESSAGES = [re.escape(NEW_CADENCE), re.escape(NEW_RAPID), ORIENTATION,
                   r"Bianco: 10 secondi", r"Tempo! (Bianco|Nero)"]
 
 
 def notification(text):
-    """What Orca says of a message of the clock's, the whole of it: "notifica TEXT."."""
-    return rf"^notifica {re.escape(text)}\.?$"
+    """What Orca says of a message of the clock's, the whole of it and nothing before it:
+    "TEXT."; the clock shows its messages in its status bar, which Orca reads without
+    their role."""
+    return rf"^{re.escape(text)}\.?$"
 
 SPEECHD_CONF = """\
 DefaultModule espeak-ng
@@ -304,7 +311,7 @@ class SpeechLog:
         self.start = os.path.getsize(self.path) if os.path.exists(self.path) else 0
 
     def events(self):
-        """(time, "mark" or "end" or "cancel", mark name) in the order played."""
+        """(time, "mark" or "end" or "cancel" or "played", mark name) in the order played."""
         try:
             with open(self.path, "rb") as f:
                 f.seek(self.start)
@@ -324,20 +331,37 @@ class SpeechLog:
                 events.append((t, "end" if name.startswith("__spd_") else "mark", name))
             elif what.startswith("Cancel received"):
                 events.append((t, "cancel", ""))
+            elif what.startswith("speak_queue playback thread reporting end"):
+                # The sink has played the last sample: a short utterance reports no
+                # end mark, only this.
+                events.append((t, "played", ""))
         return events
 
     @staticmethod
-    def utterances(orca_log):
-        """(time sent, text, last mark) of every utterance Orca sent, in order."""
+    def sent(orca_log):
+        """(time sent, text, its marks) of every utterance Orca sent, in order."""
         found = []
         for m in re.finditer(r"^(\d+):(\d+):(\d+\.\d+) - SPEECH DISPATCHER: Speaking '(.*)' *$",
                              orca_log, re.M):
             h, mi, sec, ssml = m.groups()
             marks = re.findall(r'<mark name="([^"]+)"/>', ssml)
             text = re.sub(r"<[^>]+>", "", ssml)
-            found.append((int(h) * 3600 + int(mi) * 60 + float(sec), text,
-                          marks[-1] if marks else None))
+            found.append((int(h) * 3600 + int(mi) * 60 + float(sec), text, marks))
         return found
+
+    @classmethod
+    def utterances(cls, orca_log):
+        """(time sent, text, last mark) of every utterance Orca sent, in order."""
+        return [(t, text, marks[-1] if marks else None) for t, text, marks in cls.sent(orca_log)]
+
+    def began(self, sent, marks):
+        """When the sink began playing the utterance sent at `sent` with `marks`: the first
+        run of its marks, all of them in order, played after it was sent."""
+        played = [e for e in self.events() if e[0] >= sent and e[1] == "mark"]
+        for i in range(len(played) - len(marks) + 1):
+            if [e[2] for e in played[i:i + len(marks)]] == marks:
+                return played[i][0]
+        return None
 
     def cut_messages(self, orca_log, patterns):
         """The utterances matching one of `patterns` that another of them cut short: not
@@ -353,9 +377,16 @@ class SpeechLog:
             if self.whole(events, sent, last):
                 continue
             following = utterances[i + 1][1] if i + 1 < len(utterances) else ""
-            if following.startswith("notifica "):
+            if self.clock_message(orca_log, following):
                 cut.append(f"{text!r} by {following!r}")
         return checked, cut
+
+    @staticmethod
+    def clock_message(orca_log, utterance):
+        """Whether `utterance` is a message of the clock's: the name of a notification the
+        clock showed, as Orca's log names the objects of its events."""
+        shown = set(re.findall(r"\[notification \| ([^\]]*)\]", orca_log))
+        return utterance.strip().rstrip(".") in shown
 
     @staticmethod
     def whole(events, sent, last):
@@ -374,16 +405,241 @@ class SpeechLog:
         return False
 
 
+    def ended(self, orca_log, first, quiet, since=0.0):
+        """Whether the speech of the utterances Orca sent from the `first` on has ended, no
+        word played and nothing sent for `quiet` seconds, and none since `since` (a key,
+        which Orca may take a moment to answer); then (what was heard, when its last word
+        ended), each utterance marked when it was cut short."""
+        utterances = self.utterances(orca_log)
+        events = self.events()
+        now = time_of_day()
+        if now - since < quiet:
+            return None
+        if utterances[first:]:
+            last_sent = utterances[-1][0]
+            if not any(e[0] >= last_sent for e in events):
+                return None  # sent, and not yet begun
+            if now - last_sent < quiet:
+                return None
+        if events and (events[-1][1] == "mark" or now - events[-1][0] < quiet):
+            return None
+        # A short utterance reports no end mark, only its last sample played.
+        ends = [(t, "end" if kind == "played" else kind, name) for t, kind, name in events]
+        heard = [text if self.whole(ends, sent, last) else f"{text} [cut]"
+                 for sent, text, last in utterances[first:]]
+        played = [e[0] for e in events if e[1] != "cancel"]
+        since = utterances[first][0] if utterances[first:] else now
+        ends = [t for t in played if t >= since]
+        return heard, (ends[-1] if ends else None)
+
+
+def time_of_day():
+    """The wall clock in seconds since midnight, as Orca's and speech-dispatcher's logs
+    write their times."""
+    now = time.time()
+    local = time.localtime(now)
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + now % 1
+
+
 class Checks(Steps):
     def __init__(self, session, desk, orca):
         super().__init__(session, desk)
         self.orca = orca
         self.speech = None  # set by the run, before the screen reader starts
         self.sink = None  # where the run's speech plays, for a screen reader started again
+        self.walk = []  # the keys played and what each brought, for the walk's table
+        self.pressed = None  # when the last key was played, as the logs write times
 
     def say(self, what, keys, pattern):
         self.s.key(*keys)
         return self.orca.expect(what, pattern)
+
+    def play(self, key, quiet=1.5):
+        """`key` pressed as a blind player presses it, once the speech before it has ended;
+        waits until the speech it brings has ended too. Returns what was heard on the sink
+        and how long from the key to the end of its last word (None: nothing heard), and
+        keeps them for the walk's table."""
+        first = wait_for(lambda: self.speech.ended(self.orca.text(), 0, quiet) and [
+            len(self.speech.utterances(self.orca.text()))], STEP_TIMEOUT * 4,
+            "the speech before the key to end")[0]
+        pressed = time_of_day()
+        self.s.key(key)
+        heard, end = wait_for(
+            lambda: self.speech.ended(self.orca.text(), first, quiet, pressed),
+            STEP_TIMEOUT * 4, f"the speech after {key} to end")
+        seconds = None if end is None else max(0.0, end - pressed)
+        self.walk.append((key, heard, seconds))
+        self.pressed = pressed
+        log(f"    {key}: {heard} in {'-' if seconds is None else f'{seconds:.1f} s'}")
+        return heard, seconds
+
+    def walk_table(self, title):
+        """The keys played so far as a table, in the test's log and in its own file."""
+        rows = [f"| {key} | {' / '.join(heard) or '(nothing)'} | "
+                f"{'-' if seconds is None else f'{seconds:.1f} s'} |"
+                for key, heard, seconds in self.walk]
+        table = "\n".join([f"{title}", "", "| Key | Heard | Until silence |", "|---|---|---|",
+                           *rows])
+        log(table)
+        with open(os.path.join(self.session.outdir, "correction-walk.md"), "a") as f:
+            f.write(table + "\n\n")
+        self.walk = []
+
+    def expect_no_orientation_since(self, first, where):
+        """Once the speech has ended, nothing Orca said from utterance `first` on was the
+        orientation sentence."""
+        wait_for(lambda: self.speech.ended(self.orca.text(), 0, 1.5), STEP_TIMEOUT * 4,
+                 f"the speech {where} to end")
+        said = [u for u in self.orca.spoken()[first:] if re.search(ORIENTATION, u)]
+        if said:
+            raise Failure(f"the orientation sentence was said {where}: {said}")
+
+    def heard(self, what, heard, pattern):
+        """`pattern` was heard whole among `heard`, what play returned."""
+        if not any(re.search(pattern, h) for h in heard if not h.endswith(" [cut]")):
+            raise Failure(f"{what}: {pattern!r} was not heard whole, only {heard}")
+
+    def began_within(self, what, pattern, pressed_at, seconds):
+        """The utterance matching `pattern` began playing within `seconds` of the key."""
+        sent = [u for u in self.speech.sent(self.orca.text())
+                if u[0] >= pressed_at and re.search(pattern, u[1])]
+        if not sent:
+            raise Failure(f"{what}: nothing matching {pattern!r} was sent")
+        began = self.speech.began(sent[0][0], sent[0][2])
+        if began is None or began - pressed_at > seconds:
+            raise Failure(f"{what}: {pattern!r} began "
+                          f"{'never' if began is None else f'{began - pressed_at:.1f} s'} "
+                          f"after the key, not within {seconds} s")
+        log(f"    {what}: {pattern!r} began {began - pressed_at:.1f} s after the key")
+
+    def cancelled(self, what, heard, seconds):
+        """Escape or Annulla: said that nothing changed, all speech over within 6 s."""
+        self.heard(what, heard, CANCELLED)
+        if seconds is None or seconds > 6:
+            raise Failure(f"the speech after {what} ended {seconds} s after the key, not "
+                          f"within 6")
+
+    def open_correction(self):
+        """Ctrl+T on the stopped clock: White's hours are named first, within 6 s, with no
+        summary of the times before them."""
+        s = self.s
+        s.focus_main()
+        heard, seconds = self.play("ctrl+t")
+        s.shown("Correzione")
+        named = [i for i, h in enumerate(heard) if h.startswith("Bianco, ore")]
+        if not named:
+            raise Failure(f"Ctrl+T did not name White's hours: {heard}")
+        if any(re.search(r"Bianco \d|minut|Correzione dei tempi", h) for h in heard[:named[0]]):
+            raise Failure(f"Ctrl+T said the times before the focused field: {heard}")
+        self.began_within("Ctrl+T", r"^Bianco, ore", self.pressed, 6)
+        return heard
+
+    def enter_on_buttons(self):
+        """Enter on a focused button presses it: on Annulla the edits are cancelled and said
+        so; on "+2 min" the two minutes are added, said, and the window stays open."""
+        s = self.s
+        self.open_correction()
+        before = s.state()["black"]
+        heard, _ = self.play("shift+Tab")
+        self.heard("Shift+Tab from White's hours", heard, r"^Annulla")
+        first = len(self.orca.spoken())
+        heard, seconds = self.play("Return")
+        self.cancelled("Enter on Annulla", heard, seconds)
+        self.expect_no_orientation_since(first, "after Annulla")
+        wait_for(lambda: not s.window_shown("Correzione"), STEP_TIMEOUT,
+                 "Enter on Annulla to close the correction window")
+        s.expect("Enter on Annulla", black=before)
+        self.open_correction()
+        for name in ("Bianco, minuti", "Bianco, secondi", r"\+2 min al Bianco"):
+            heard, _ = self.play("Tab")
+            self.heard(f"Tab to {name}", heard, rf"^{name}")
+        heard, _ = self.play("Return")
+        self.heard("Enter on +2 min", heard, r"^Bianco: \d+ minut[oi]( e \d+ second[oi])?\.?$")
+        self.began_within("Enter on +2 min", r"^Bianco: ", self.pressed, 3)
+        if not s.window_shown("Correzione"):
+            raise Failure("Enter on +2 min closed the correction window")
+        heard, _ = self.play("space")
+        self.heard("Space on +2 min", heard, r"^Bianco: \d+ minut[oi]( e \d+ second[oi])?\.?$")
+        self.began_within("Space on +2 min", r"^Bianco: ", self.pressed, 3)
+        heard, seconds = self.play("Escape")
+        self.cancelled("Escape", heard, seconds)
+        self.walk_table("Enter on Annulla and on +2 min")
+
+    def player_to_move(self):
+        """The player to move by ear: Shift+Tab into the pair lands on the checked choice,
+        heard as "Tocca al Bianco" with its state after it; every arrow moves the choice,
+        round from either end (Left from White, Right from Black)."""
+        self.open_correction()
+        for key, heard_as in (("shift+Tab", r"^Annulla"), ("shift+Tab", r"^OK"),
+                              ("shift+Tab", TURN.format("Bianco")),
+                              ("Down", TURN.format("Nero")), ("Up", TURN.format("Bianco")),
+                              ("Left", TURN.format("Nero")), ("Right", TURN.format("Bianco"))):
+            heard, _ = self.play(key)
+            self.heard(f"{key} in the correction window", heard, heard_as)
+            if heard_as.startswith("^Tocca"):
+                # Its state after it: "selezionato".
+                named = [i for i, h in enumerate(heard) if re.search(heard_as, h)][0]
+                if not any(h.startswith("selezionato") for h in heard[named + 1:]):
+                    raise Failure(f"{key}: the choice's state was not heard after it: {heard}")
+        first = len(self.orca.spoken())
+        heard, seconds = self.play("Escape")
+        self.cancelled("Escape", heard, seconds)
+        self.expect_no_orientation_since(first, "after Escape")
+        self.walk_table("The player to move")
+
+    def correction_while_running(self):
+        """Ctrl+T while the clock runs says to stop it, and nothing else changes; in the menu
+        the greyed item is reached by the arrows, heard as unavailable, and Enter on it says
+        the same."""
+        s = self.s
+        s.focus_main()
+        heard, _ = self.play("space")
+        self.heard("the start", heard, notification(RUNNING))
+        heard, _ = self.play("ctrl+t")
+        self.heard("Ctrl+T while the clock runs", heard, notification(STOP_FIRST))
+        self.began_within("Ctrl+T while the clock runs", re.escape(STOP_FIRST), self.pressed, 3)
+        if s.window_shown("Correzione"):
+            raise Failure("Ctrl+T opened the correction window on a running clock")
+        s.expect("Ctrl+T while the clock runs", status=RUNNING)
+        heard, _ = self.play("alt+o")
+        for _ in range(4):
+            if any(h.startswith("Correggi tempi") for h in heard):
+                break
+            heard, _ = self.play("Down")
+        else:
+            raise Failure(f"the arrows did not reach the greyed item: {heard}")
+        if not any(re.search(r"Correggi tempi.*non disponibile|non disponibile.*Correggi", h)
+                   or h.startswith("non disponibile") for h in heard):
+            raise Failure(f"the greyed item was not heard as unavailable: {heard}")
+        heard, _ = self.play("Return")
+        self.heard("Enter on the greyed item", heard, notification(STOP_FIRST))
+        self.play("Escape")
+        s.focus_main()
+        heard, _ = self.play("space")
+        self.heard("the stop", heard, notification(STOPPED))
+        self.walk_table("Ctrl+T while the clock runs")
+
+    def correction_results(self):
+        """OK says what became of the edits, the new times and the move, all speech over
+        within 12 s of the key, and no orientation sentence follows; no message of the
+        clock's so far was said with its role word."""
+        self.open_correction()
+        heard, _ = self.play("Tab")
+        self.heard("Tab to White's minutes", heard, r"^Bianco, minuti")
+        self.play("4")
+        first = len(self.orca.spoken())
+        heard, seconds = self.play("Return")
+        self.heard("Enter in a field", heard,
+                   r"^Tempi corretti: Bianco 4 minuti, Nero \d+ minut.*, mossa \d+, "
+                   r"tocca al (Bianco|Nero)\.?$")
+        if seconds is None or seconds > 12:
+            raise Failure(f"the speech after OK ended {seconds} s after the key, not within 12")
+        self.expect_no_orientation_since(first, "after OK")
+        self.s.expect("OK", white="0.04.00")
+        with_role = [u for u in self.orca.spoken() if u.startswith("notifica")]
+        if with_role:
+            raise Failure(f"messages of the clock's were said with their role word: {with_role}")
+        self.walk_table("OK")
 
     def blind_game(self):
         s = self.s
@@ -499,10 +755,12 @@ class Checks(Steps):
             self.orca.expect_next(f"the value of {name!r}", r"^\d+ selezionato\.?$")
         self.say("Tab to OK", ["Tab"], r"^OK")
         self.say("Tab to Annulla", ["Tab"], r"^Annulla")
+        closed = len(self.orca.spoken())
         self.say("Enter on Annulla", ["Return"], notification(NEW_CADENCE))
         wait_for(lambda: not s.window_shown("Opzioni"), STEP_TIMEOUT,
                  "Enter on Annulla to close the Options dialog")
-        self.orca.expect("the orientation back in the main window", ORIENTATION)
+        # Back in the main window: the dialog's status text, and no orientation sentence.
+        self.expect_no_orientation_since(closed, "back from the Options dialog")
 
     def enter_on_ok(self):
         """Enter on OK, then Space on the question's Yes: the new cadence and the new game
@@ -551,7 +809,9 @@ class Checks(Steps):
         # accessibility bridge, which holds each key for the reader, then loses (and leaks)
         # the release meant for the window gone. The realwin-a11y test presses Enter there.
         s.click_centre(s.button(dialog, "OK"))
-        self.orca.expect("OK in the correction window", notification("Tempi corretti"))
+        self.orca.expect("OK in the correction window",
+                         r"^Tempi corretti: Bianco 13 secondi, Nero 1 minuto, mossa 1, "
+                         r"tocca al Bianco\.?$")
         wait_for(lambda: not s.window_shown("Correzione"), STEP_TIMEOUT,
                  "Enter to close the correction window")
         s.expect("the corrected time", white="0.00.13")
@@ -608,7 +868,7 @@ class Checks(Steps):
         spoken = self.orca.spoken()
         if sum(1 for u in spoken if re.search(ORIENTATION, u)) != 1:
             raise Failure(f"the new reader was told the state more than once: {spoken}")
-        self.say("the times key to the new reader", ["F12"], r"^notifica Bianco .*tocca al Nero")
+        self.say("the times key to the new reader", ["F12"], r"^Bianco .*tocca al Nero")
         # The toolkit holds the key's release until the reader has answered for it: closed
         # before then, the program would leave it unfreed (the toolkit's own leak).
         wait_for(lambda: "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'F12'" in self.orca.text(),
@@ -658,9 +918,17 @@ def checks(session):
     c.step("a one-minute game corrected near its end: the warning and the named flag",
            c.one_minute_game)
     c.step("the clock's messages heard whole", c.heard_whole)
+    c.step("the correction window: Enter on Annulla cancels, on +2 min adds and says it",
+           c.enter_on_buttons)
+    c.step("the correction window: the player to move by the arrows and by Tab",
+           c.player_to_move)
+    c.step("the correction window: OK and Escape say what they did, briefly",
+           c.correction_results)
+    c.step("Ctrl+T and the greyed item while the clock runs say to stop it",
+           c.correction_while_running)
     c.step("the screen reader restarted mid-game tells the state again", c.reader_restarted)
     c.step("close request", c.close)
 
 
 if __name__ == "__main__":
-    sys.exit(run_test(__doc__, checks))
+    sys.exit(run_test(__doc__, checks, deadline=540))

@@ -116,6 +116,15 @@ class Xtest:
             name = None
         return name or f"window {wid:#x}"
 
+    def origin(self, wid):
+        """Where a window's inside stands on the screen, or None once it is gone."""
+        try:
+            window = self.display.create_resource_object("window", wid)
+            inside = window.translate_coords(self.root, 0, 0)
+        except Exception:
+            return None
+        return -inside.x, -inside.y
+
     def popup_open(self):
         return any(w[5] for w in self.windows())
 
@@ -128,7 +137,9 @@ class Storm:
         self.x = Xtest(session.env["DISPLAY"])
         self.events = 0
         self.recent = collections.deque(maxlen=25)
-        self.spared = []  # rectangles no click may hit: (x, y, w, h) with a margin
+        # rectangles no click may hit: (x, y, w, h) with a margin, from the main window's
+        # inside
+        self.spared = []
         self.menu_titles = []
         self.face_gaps = []
         self.closed = collections.Counter()  # what the pauses found open
@@ -138,13 +149,15 @@ class Storm:
     # what is spared
 
     def find_esci(self):
-        """Opens the menu "Orologio" once to learn where "Esci" stands; the main window
-        never moves, so neither does its menu."""
+        """Opens the menu "Orologio" once to learn where "Esci" stands beside the main
+        window's inside: F11 moves the window to the screen's corner and back, and its menu
+        bar, which keeps its size in full screen, takes the menu along."""
         s = self.s
         window = s.main_window()
         titles = [m for m in s.descendants(window, s.atspi.ROLE_MENU_ITEM)
                   if m.name in ("Orologio", "Impostazioni", "?")]
-        self.menu_titles = [s.extents(m) for m in titles]
+        ox, oy = self.x.origin(s.main_wid)
+        self.menu_titles = [(x - ox, y - oy, w, h) for x, y, w, h in map(s.extents, titles)]
         menus = [m for m in titles if m.name == "Orologio"]
         if not menus:
             raise Failure("no menu \"Orologio\"")
@@ -158,13 +171,17 @@ class Storm:
         wait_for(lambda: s.extents(items[0])[2] > 0, STEP_TIMEOUT, "\"Esci\" to be laid out")
         x, y, w, h = s.extents(items[0])
         margin = 4
-        self.spared.append((x - margin, y - margin, w + 2 * margin, h + 2 * margin))
+        self.spared.append((x - ox - margin, y - oy - margin, w + 2 * margin, h + 2 * margin))
         log(f"    \"Esci\" stands at {x}, {y} ({w} x {h}); no click goes there")
         s.key("Escape")
         wait_for(lambda: not popup.getState().contains(s.atspi.STATE_SHOWING), STEP_TIMEOUT,
                  "Escape to close the menu \"Orologio\"")
 
     def spared_point(self, px, py):
+        origin = self.x.origin(self.s.main_wid)
+        if origin is None:
+            return True
+        px, py = px - origin[0], py - origin[1]
         return any(x <= px < x + w and y <= py < y + h for x, y, w, h in self.spared)
 
     # the events
@@ -248,7 +265,9 @@ class Storm:
         self.x.click(px, py, button)
         self.events += 1
         # A click on a menu's title opens it, unless one was open: then it closes.
-        if not popups and any(x <= px < x + w and y <= py < y + h
+        origin = self.x.origin(self.s.main_wid) or (0, 0)
+        mx, my = px - origin[0], py - origin[1]
+        if not popups and any(x <= mx < x + w and y <= my < y + h
                               for x, y, w, h in self.menu_titles):
             self.await_menu()
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +47,10 @@ private Q_SLOTS:
     void refusedFieldTakesTheFocus();
     void windowKeys_data();
     void windowKeys();
+    void clickLeavesTheFocus_data();
+    void clickLeavesTheFocus();
+    void playerToMoveByKeys_data();
+    void playerToMoveByKeys();
     void names_data();
     void names();
     void announcements();
@@ -55,7 +60,8 @@ private:
     Correzione &opened();
     QString lastAnnouncement()
     {
-        return mainWindow().announcer().lastNotification()->accessibleName();
+        QLabel *last = mainWindow().announcer().lastNotification();
+        return last ? last->accessibleName() : QString();
     }
 
     FakeClock m_clock;
@@ -198,29 +204,132 @@ void TestCorrezione::refusedFieldTakesTheFocus()
 
 void TestCorrezione::windowKeys_data()
 {
+    // Black's minutes are typed as 7 before the key; the face shows 0.05.00 until OK.
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("applied");
-    QTest::newRow("Enter in a field") << "Minuti(1)" << int(Qt::Key_Return) << true;
-    QTest::newRow("the keypad's Enter") << "Mossa" << int(Qt::Key_Enter) << true;
-    QTest::newRow("Enter on Annulla is still OK") << "Comando(1)" << int(Qt::Key_Return) << true;
-    QTest::newRow("Escape in a field") << "Minuti(1)" << int(Qt::Key_Escape) << false;
-    QTest::newRow("Escape on OK") << "Comando(0)" << int(Qt::Key_Escape) << false;
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("blackFace");
+    QTest::addColumn<QString>("said");
+    const QString corrected = QStringLiteral(
+        "Tempi corretti: Bianco 5 minuti, Nero 7 minuti, mossa 1, tocca al Bianco");
+    const QString cancelled = QStringLiteral("Correzione annullata, nessuna modifica");
+    QTest::newRow("Enter in a field is OK")
+        << "Minuti(1)" << int(Qt::Key_Return) << false << "0.07.00" << corrected;
+    QTest::newRow("the keypad's Enter is OK")
+        << "Mossa" << int(Qt::Key_Enter) << false << "0.07.00" << corrected;
+    QTest::newRow("Enter on the player to move is OK")
+        << "Turno(0)" << int(Qt::Key_Return) << false << "0.07.00" << corrected;
+    QTest::newRow("Enter on OK") << "Comando(0)" << int(Qt::Key_Return) << false << "0.07.00"
+                                 << corrected;
+    QTest::newRow("Enter on Annulla cancels")
+        << "Comando(1)" << int(Qt::Key_Return) << false << "0.05.00" << cancelled;
+    QTest::newRow("Enter on +2 min adds and stays")
+        << "Aggiungi(1)" << int(Qt::Key_Return) << true << "0.05.00"
+        << "Nero: 9 minuti";
+    QTest::newRow("Escape in a field")
+        << "Minuti(1)" << int(Qt::Key_Escape) << false << "0.05.00" << cancelled;
+    QTest::newRow("Escape on OK") << "Comando(0)" << int(Qt::Key_Escape) << false << "0.05.00"
+                                  << cancelled;
 }
 
 void TestCorrezione::windowKeys()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    QFETCH(bool, applied);
+    QFETCH(bool, stays);
+    QFETCH(QString, blackFace);
+    QFETCH(QString, said);
     Correzione &window = opened();
     window.Minuti(1)->setText(QStringLiteral("7"));
     auto *target = window.findChild<QWidget *>(focus);
     target->setFocus();
-    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    // The key acts as it is let go, as a button's click does: the window is still there
+    // for the release.
+    QTest::keyPress(target, static_cast<Qt::Key>(key));
+    QVERIFY(m_app->correzione().isVisible());
+    QTest::keyRelease(target, static_cast<Qt::Key>(key));
+    QCOMPARE(m_app->correzione().isVisible(), stays);
+    if (stays) {
+        QCOMPARE(window.Minuti(1)->text(), QStringLiteral("9"));
+        QCOMPARE(window.focusWidget(), target);
+    }
+    QCOMPARE(mainWindow().Etichetta(1)->caption(), blackFace);
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(), said, SpeechTimeout);
+}
+
+void TestCorrezione::clickLeavesTheFocus_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("blackFace");
+    QTest::addColumn<bool>("blackToMove");
+    QTest::newRow("+2 min") << "Aggiungi(1)"
+                            << "0.07.00" << false;
+    QTest::newRow("a player to move") << "Turno(1)"
+                                      << "0.05.00" << true;
+}
+
+void TestCorrezione::clickLeavesTheFocus()
+{
+    // A click on a button leaves the focus in the field: Enter after it is still OK.
+    QFETCH(QString, clicked);
+    QFETCH(QString, blackFace);
+    QFETCH(bool, blackToMove);
+    Correzione &window = opened();
+    window.Secondi(0)->setFocus();
+    QTest::mouseClick(window.findChild<QAbstractButton *>(clicked), Qt::LeftButton);
+    QCOMPARE(window.focusWidget(), window.Secondi(0));
+    QTest::keyClick(window.Secondi(0), Qt::Key_Return);
     QVERIFY(!m_app->correzione().isVisible());
-    QCOMPARE(mainWindow().Etichetta(1)->caption(),
-             applied ? QStringLiteral("0.07.00") : QStringLiteral("0.05.00"));
+    QCOMPARE(mainWindow().Etichetta(1)->caption(), blackFace);
+    // The player to move has the white face.
+    QCOMPARE(mainWindow().Etichetta(1)->backColor() == Colors::White, blackToMove);
+}
+
+void TestCorrezione::playerToMoveByKeys_data()
+{
+    // The pair is one stop of the Tab order, on the checked choice; any arrow moves the
+    // choice to the other player, round from either end.
+    QTest::addColumn<int>("checked");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Tab lands on Black when Black is to move")
+        << 1 << "Mossa" << int(Qt::Key_Tab) << 1 << "Turno(1)";
+    QTest::newRow("Tab past the pair") << 0 << "Turno(0)" << int(Qt::Key_Tab) << 0 << "Comando(0)";
+    QTest::newRow("Shift+Tab lands on White when White is to move")
+        << 0 << "Comando(0)" << int(Qt::Key_Backtab) << 0 << "Turno(0)";
+    QTest::newRow("Shift+Tab lands on Black when Black is to move")
+        << 1 << "Comando(0)" << int(Qt::Key_Backtab) << 1 << "Turno(1)";
+    QTest::newRow("Right from White") << 0 << "Turno(0)" << int(Qt::Key_Right) << 1 << "Turno(1)";
+    QTest::newRow("Down from White") << 0 << "Turno(0)" << int(Qt::Key_Down) << 1 << "Turno(1)";
+    QTest::newRow("Up from White wraps") << 0 << "Turno(0)" << int(Qt::Key_Up) << 1 << "Turno(1)";
+    QTest::newRow("Left from White wraps")
+        << 0 << "Turno(0)" << int(Qt::Key_Left) << 1 << "Turno(1)";
+    QTest::newRow("Right from Black wraps")
+        << 1 << "Turno(1)" << int(Qt::Key_Right) << 0 << "Turno(0)";
+    QTest::newRow("Down from Black wraps")
+        << 1 << "Turno(1)" << int(Qt::Key_Down) << 0 << "Turno(0)";
+    QTest::newRow("Up from Black") << 1 << "Turno(1)" << int(Qt::Key_Up) << 0 << "Turno(0)";
+}
+
+void TestCorrezione::playerToMoveByKeys()
+{
+    QFETCH(int, checked);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, chosen);
+    QFETCH(QString, focused);
+    Correzione &window = opened();
+    window.Turno(checked)->setChecked(true);
+    auto *start = window.findChild<QWidget *>(from);
+    start->setFocus();
+    QTest::keyClick(start, static_cast<Qt::Key>(key),
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(window.Turno(chosen)->isChecked());
+    QVERIFY(!window.Turno(1 - chosen)->isChecked());
+    QCOMPARE(window.focusWidget()->objectName(), focused);
+    QVERIFY(m_app->correzione().isVisible());
 }
 
 void TestCorrezione::names_data()
@@ -240,7 +349,9 @@ void TestCorrezione::names_data()
     QTest::newRow("the move number") << "Mossa"
                                      << "Numero di mossa";
     QTest::newRow("White to move") << "Turno(0)"
-                                   << "Bianco";
+                                   << "Tocca al Bianco";
+    QTest::newRow("Black to move") << "Turno(1)"
+                                   << "Tocca al Nero";
 }
 
 void TestCorrezione::names()
@@ -257,13 +368,12 @@ void TestCorrezione::names()
 
 void TestCorrezione::announcements()
 {
-    // White's time is past the flag; the window says so when it opens.
+    // White's time is past the flag; White's hours say so. The opening says nothing of its
+    // own: the screen reader names the focused field first.
     mainWindow().engine().TempoResiduo = {fromSeconds(-1), fromSeconds(75)};
+    const QString before = lastAnnouncement();
     Correzione &window = opened();
-    QCOMPARE(lastAnnouncement(),
-             QStringLiteral("Correzione dei tempi: Bianco: tempo scaduto da "
-                            "1 secondo, Nero 1 minuto e 15 secondi, mossa 1, "
-                            "tocca al Bianco"));
+    QCOMPARE(lastAnnouncement(), before);
     QCOMPARE(window.Ore(0)->accessibleDescription(), QStringLiteral("tempo scaduto"));
     QCOMPARE(window.Ore(1)->accessibleDescription(), QString());
     QCOMPARE(window.Scaduto(0)->caption(), QStringLiteral("tempo scaduto"));
@@ -274,13 +384,19 @@ void TestCorrezione::announcements()
     }
 
     window.Minuti(0)->setText(QStringLiteral("3"));
+    window.Aggiungi(1)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(), QStringLiteral("Nero: 3 minuti e 15 secondi"),
+                              SpeechTimeout);
     window.Comando(0)->click();
-    // Said once the opening sentence has been heard whole (some eight seconds of speech).
-    QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(), QStringLiteral("Tempi corretti"), 30000);
+    QCOMPARE(mainWindow().statusText(), QStringLiteral("Tempi corretti"));
+    QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(),
+                              QStringLiteral("Tempi corretti: Bianco 3 minuti, Nero 3 minuti e "
+                                             "15 secondi, mossa 1, tocca al Bianco"),
+                              SpeechTimeout);
     // F12 then speaks the corrected times.
     QTest::keyClick(&mainWindow(), Orologio::TimesKey);
     QTRY_COMPARE_WITH_TIMEOUT(lastAnnouncement(),
-                              QStringLiteral("Bianco 3 minuti, Nero 1 minuto e 15 secondi, "
+                              QStringLiteral("Bianco 3 minuti, Nero 3 minuti e 15 secondi, "
                                              "mossa 1, tocca al Bianco"),
                               SpeechTimeout);
 }

@@ -15,10 +15,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -62,6 +64,9 @@ private Q_SLOTS:
     void flagWrittenAtEveryTickIsSaidOnce();
     void lowTimeWarningGivesWayToAKey();
     void focusTellsTheState();
+    void focusBackTellsTheStateFromElsewhereOnly_data();
+    void focusBackTellsTheStateFromElsewhereOnly();
+    void correctionWhileRunningSaysToStop();
     void readerStartTellsTheStateInTheActiveWindow();
     void menuShortcuts();
     void timerFollowsTheSteadyClock();
@@ -454,6 +459,65 @@ void TestOrologio::focusTellsTheState()
         QStringLiteral("Bianco 5 minuti, Nero 5 minuti, tocca al Bianco, orologio "
                        "fermo. Spazio avvia e ferma, F12 ripete i tempi."),
         SpeechTimeout);
+}
+
+void TestOrologio::focusBackTellsTheStateFromElsewhereOnly_data()
+{
+    QTest::addColumn<bool>("fromOwnWindow");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("back from one of the clock's dialogs") << true << false;
+    QTest::newRow("back from another program") << false << true;
+}
+
+void TestOrologio::focusBackTellsTheStateFromElsewhereOnly()
+{
+    QFETCH(bool, fromOwnWindow);
+    QFETCH(bool, told);
+    const AssistiveTechnology listening;
+    QApplication::setActiveWindow(&window());
+    QSignalSpy coming(&*m_app, &VelantoApp::orientationComing);
+    QWidget dialog;
+    dialog.show();
+    QApplication::setActiveWindow(fromOwnWindow ? &dialog : nullptr);
+    QApplication::setActiveWindow(&window());
+    QCOMPARE(coming.count(), told ? 1 : 0);
+}
+
+void TestOrologio::correctionWhileRunningSaysToStop()
+{
+    const AssistiveTechnology listening;
+    const QString stop = QStringLiteral("Ferma l'orologio per correggere i tempi");
+    sendKey(Qt::Key_Space, QStringLiteral(" "));
+    QVERIFY(!window().mnuClockCorrect()->isEnabled());
+    sendKey(Qt::Key_T, QStringLiteral("\x14"), Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(announced(), stop, SpeechTimeout);
+    QVERIFY(!m_app->correzione().isLoaded());
+    QCOMPARE(window().statusText(), QStringLiteral("Orologio: in moto"));
+    QVERIFY(!window().engine().InPausa);
+
+    // In the menu the arrows reach the greyed item, and Enter on it says the same; the
+    // menu stays open.
+    auto *menu = window().findChild<QMenu *>(QStringLiteral("mnuClock"));
+    QVERIFY(menu);
+    menu->popup(window().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), window().mnuClockCorrect());
+    if (const QString dir = qEnvironmentVariable("VELANTO_GRAB_DIR"); !dir.isEmpty())
+        menu->grab().save(QDir(dir).filePath(QStringLiteral("menu-greyed-item.png")));
+    const qsizetype told = allAnnounced().count(stop);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(menu->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced().count(stop), told + 1, SpeechTimeout);
+    QVERIFY(!m_app->correzione().isLoaded());
+    menu->hide();
+    // The clock's messages sit in the status bar: a screen reader says them as status,
+    // not as notifications with their role word.
+    QAccessibleInterface *said
+        = QAccessible::queryAccessibleInterface(window().announcer().lastNotification());
+    QVERIFY(said && said->parent());
+    QCOMPARE(said->parent()->role(), QAccessible::StatusBar);
 }
 
 void TestOrologio::readerStartTellsTheStateInTheActiveWindow()

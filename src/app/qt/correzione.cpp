@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "correzione.h"
 
+#include "app/announcements.h"
 #include "engine/clockcorrection.h"
-#include "engine/spokentime.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/announcer.h"
+#include "platform/qt/enterpress.h"
 #include "platform/qt/formwindow.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
@@ -14,6 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -50,6 +54,7 @@ auto at(const Array &array, int index)
 QLineEdit *newBox(QWidget *parent, const QString &name, int index)
 {
     auto *box = new QLineEdit(parent);
+    box->installEventFilter(parent);
     box->setObjectName(controlName(name, index));
     box->setAlignment(Qt::AlignCenter);
     return box;
@@ -95,6 +100,7 @@ void Correzione::createControls()
         auto *add = new QPushButton(QStringLiteral("+2 min"), this);
         add->setObjectName(controlName(QStringLiteral("Aggiungi"), player));
         add->setAutoDefault(false);
+        commandButton(add);
         connect(add, &QPushButton::clicked, this, [this, player] { AggiungiClick(player); });
         m_add[p] = add;
 
@@ -106,6 +112,8 @@ void Correzione::createControls()
 
         auto *turn = new QRadioButton(QString::fromLatin1(at(PlayerNames, player)), this);
         turn->setObjectName(controlName(QStringLiteral("Turno"), player));
+        turn->installEventFilter(this);
+        connect(turn, &QRadioButton::toggled, this, [this] { turnChosen(); });
         m_turn[p] = turn;
     }
     m_move = newBox(this, QStringLiteral("Mossa"), -1);
@@ -114,12 +122,70 @@ void Correzione::createControls()
     for (int i = 0; i < 2; ++i) {
         auto *button = new QPushButton(captions[i], this);
         button->setObjectName(controlName(QStringLiteral("Comando"), i));
-        // Enter and Escape are the window's own keys, whichever control has the focus.
+        // Enter in a field or on the player to move is the window's own key, OK: no
+        // button is the default.
         button->setAutoDefault(false);
         button->setDefault(false);
+        commandButton(button);
         connect(button, &QPushButton::clicked, this, [this, i] { ComandoClick(i); });
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
+}
+
+void Correzione::commandButton(QPushButton *button)
+{
+    // Enter on a focused button presses that button. Only Tab gives a button the focus: a
+    // click leaves it in the field it was in, where Enter still means OK.
+    pressOnEnter(button);
+    button->setFocusPolicy(Qt::TabFocus);
+}
+
+void Correzione::turnChosen()
+{
+    // The pair of choices is one stop of the Tab order, on the checked one, as desktop
+    // radio groups are (the toolkit's own stop is the one last focused, and until then
+    // both): the other is reached by the arrows. A click on the other choice while the
+    // pair has the focus takes the focus along.
+    for (int player = 0; player < 2; ++player) {
+        QRadioButton *turn = Turno(player);
+        QRadioButton *other = Turno(1 - player);
+        if (!turn || !other)
+            return;
+        turn->setFocusPolicy(turn->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+        if (turn->isChecked() && other->hasFocus())
+            turn->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool Correzione::eventFilter(QObject *watched, QEvent *event)
+{
+    // A field takes the release of every key it is sent: Enter and Escape are the window's
+    // before they reach it.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && commandKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return FormWidget<Form>::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        break;
+    default:
+        return FormWidget<Form>::eventFilter(watched, event);
+    }
+    // Any arrow moves the choice to the other player: with two choices, every direction
+    // wraps round to the other one.
+    for (int player = 0; player < 2; ++player) {
+        if (watched == Turno(player)) {
+            Turno(1 - player)->setChecked(true);
+            Turno(1 - player)->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return FormWidget<Form>::eventFilter(watched, event);
 }
 
 void Correzione::createTabOrder()
@@ -148,7 +214,7 @@ void Correzione::describeControls()
         Aggiungi(player)->setAccessibleDescription(
             QStringLiteral("Aggiunge 2 minuti al tempo del %1")
                 .arg(QString::fromLatin1(at(PlayerNames, player))));
-        Turno(player)->setAccessibleDescription(QStringLiteral("Tocca al"));
+        Turno(player)->setAccessibleName(QString::fromStdString(Announcements::turnChoice(player)));
     }
     Mossa()->setAccessibleName(
         QString::fromStdString(correctionFieldName({CorrectionField::Move})));
@@ -163,18 +229,12 @@ void Correzione::describeControls()
 void Correzione::fill(const ClockCorrection &state)
 {
     setTexts(correctionTexts(state));
-    QStringList spoken;
     for (Side side : BothSides) {
         const int player = static_cast<int>(sideIndex(side));
         const bool ranOut = correctionTimeRanOut(state, side);
         Scaduto(player)->setCaption(ranOut ? QString::fromLatin1(RanOutText) : QString());
         Ore(player)->setAccessibleDescription(ranOut ? QString::fromLatin1(RanOutText) : QString());
-        spoken << QString::fromStdString(spokenFace(side, state.remaining[side], ranOut));
     }
-    m_opening = QStringLiteral("Correzione dei tempi: %1, %2, mossa %3, tocca al %4")
-                    .arg(spoken[0], spoken[1])
-                    .arg(state.moveNumber)
-                    .arg(QString::fromUtf8(sideName(state.playerToMove)));
     Ore(0)->setFocus();
     Ore(0)->selectAll();
 }
@@ -240,6 +300,12 @@ void Correzione::AggiungiClick(int index)
         return;
     }
     setTexts(edited);
+    // The fields were written with the carries made: whole numbers in range.
+    const auto p = static_cast<std::size_t>(index);
+    const std::int64_t seconds
+        = (std::stoll(edited.hours[p]) * 60 + std::stoll(edited.minutes[p])) * 60
+        + std::stoll(edited.seconds[p]);
+    m_announcer.announce(QString::fromStdString(Announcements::penaltySentence(index, seconds)));
 }
 
 void Correzione::ComandoClick(int index)
@@ -257,33 +323,64 @@ void Correzione::ComandoClick(int index)
         clock.applyCorrection(*check.correction);
         return;
     }
+    Announcer &announcer = m_announcer;
     requestUnload();
+    announcer.announce(QString::fromStdString(Announcements::correctionCancelledSentence()));
 }
 
 void Correzione::showForm()
 {
-    const bool opening = !isVisible();
+    // The screen reader names the focused field first; the fields hold the times.
     FormWindow::show(this);
-    if (opening)
-        m_announcer.announce(m_opening);
 }
 
-void Correzione::keyPressEvent(QKeyEvent *event)
+namespace {
+
+// Enter and Escape, the window's own keys: OK and Annulla.
+std::optional<int> windowCommand(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        event->accept();
-        ComandoClick(0);
-        return;
+        return 0;
     case Qt::Key_Escape:
-        event->accept();
-        ComandoClick(1);
-        return;
+        return 1;
     default:
-        break;
+        return std::nullopt;
     }
-    FormWidget<Form>::keyPressEvent(event);
+}
+
+} // namespace
+
+bool Correzione::commandKey(QKeyEvent *event)
+{
+    const std::optional<int> command = windowCommand(event);
+    if (!command)
+        return false;
+    event->accept();
+    // The command waits for the key to be let go, as a button's click does: a screen
+    // reader's bridge holds each key event until the reader has seen it, and one for a
+    // window the press had closed would be lost. Only a key pressed in this window acts,
+    // not the release of one that closed a message.
+    if (event->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress)
+        m_commandKey = event->key();
+    else if (std::exchange(m_commandKey, 0) == event->key())
+        ComandoClick(*command);
+    return true;
+}
+
+void Correzione::keyPressEvent(QKeyEvent *event)
+{
+    if (!commandKey(event))
+        FormWidget<Form>::keyPressEvent(event);
+}
+
+void Correzione::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!commandKey(event))
+        FormWidget<Form>::keyReleaseEvent(event);
 }
 
 QSize Correzione::sizeHint() const

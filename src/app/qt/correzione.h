@@ -25,7 +25,8 @@ class Correzione : public FormWidget<Form>
 public:
     static constexpr int LabelCount = 7;
 
-    // `announcer` tells a screen reader that the window has opened, and on what.
+    // `announcer` tells a screen reader what a button did: the penalty given, the edits
+    // cancelled.
     Correzione(CorrectableClock &clock, Announcer &announcer);
 
     // The Click events of the button arrays, each given the index.
@@ -41,17 +42,22 @@ public:
     QRadioButton *Turno(int player) const { return m_turn[static_cast<std::size_t>(player)]; }
     QPushButton *Comando(int index) const { return m_buttons[static_cast<std::size_t>(index)]; }
 
-    // Form: shown modal, and announced.
+    // Form: shown modal.
     void showForm() override;
 
     QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
     void createTabOrder();
+    void commandButton(QPushButton *button);
+    void turnChosen();
+    bool commandKey(QKeyEvent *event);
     void describeControls();
     void fill(const ClockCorrection &state);
     CorrectionTexts texts() const;
@@ -61,7 +67,6 @@ private:
 
     CorrectableClock &m_clock;
     Announcer &m_announcer;
-    QString m_opening; // what is said when the window opens
     std::array<LabelControl *, LabelCount> m_labels {};
     std::array<QLineEdit *, 2> m_hours {};
     std::array<QLineEdit *, 2> m_minutes {};
@@ -71,4 +76,5 @@ private:
     QLineEdit *m_move = nullptr;
     std::array<QRadioButton *, 2> m_turn {};
     std::array<QPushButton *, 2> m_buttons {};
+    int m_commandKey = 0; // Enter or Escape pressed here, acted on when let go
 };

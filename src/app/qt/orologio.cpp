@@ -22,11 +22,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <utility>
@@ -56,7 +59,8 @@ const ControlGeometry Layout[] = {
 constexpr int LayoutHeight = 3270;
 
 // A lone Alt tap must not take the keyboard away from the faces into the menu bar; the
-// access keys Alt+O, Alt+I, Alt+? keep working.
+// access keys Alt+O, Alt+I, Alt+? keep working. In the menus the greyed items can be
+// reached.
 class NoAltNavigationStyle : public QProxyStyle
 {
 public:
@@ -65,7 +69,27 @@ public:
     {
         if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
             return 0;
+        // The arrows reach a greyed item too, which a screen reader says as unavailable,
+        // so that a blind player learns that it is there.
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
+            return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The style draws a greyed item the arrows have reached as if nothing were: a frame
+        // in the highlight colour shows a sighted player where the keyboard stands.
+        if (element == CE_MenuItem && (option->state & State_Selected)
+            && !(option->state & State_Enabled)) {
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Active, QPalette::Highlight));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
     }
 };
 
@@ -129,7 +153,7 @@ void Orologio::createControls()
         Etichetta(slot)->setForeColor(Colors::Black);
     createRunStopButton(client);
     createSlogans();
-    describeControls(client);
+    describeControls();
 }
 
 void Orologio::createFaces()
@@ -196,14 +220,13 @@ void Orologio::createSlogans()
     }
 }
 
-void Orologio::describeControls(QWidget *client)
+void Orologio::describeControls()
 {
     // The move number is read with its heading; the slogans, the fixed "0", the slots
     // and the button's grey frame say nothing a player needs.
     Etichetta(MoveNumberHeading)->setBuddy(Etichetta(MoveNumber));
     for (int i : {LeftSlogan, RightSlogan, FixedZero, RunStopFrame, OptionsSlot, ShortcutsSlot})
         Accessibility::hideFromTree(Etichetta(i));
-    m_announcer = new Announcer(client);
 }
 
 void Orologio::createMenus()
@@ -225,6 +248,9 @@ void Orologio::createMenus()
 
     QMenu *clock = bar->addMenu(QStringLiteral("&Orologio"));
     clock->setObjectName(QStringLiteral("mnuClock"));
+    clock->setStyle(style);
+    clock->installEventFilter(this);
+    m_mnuClock = clock;
     clock->menuAction()->setObjectName(QStringLiteral("mnuClock"));
     connect(addItem(clock, "mnuClockNew", QStringLiteral("Nuovo"),
                     QKeySequence(QStringLiteral("Ctrl+N"))),
@@ -298,6 +324,9 @@ void Orologio::createStatusBar()
     // Until the first status message the bar shows the program's credit line.
     m_statusText->setText(QStringLiteral("Velanto " VELANTO_VERSION_TEXT));
     m_statusBar->setAccessibleName(m_statusText->text());
+    // A message shown inside the status bar is read as the status it is, without the word
+    // "notifica" before each one.
+    m_announcer = new Announcer(m_statusBar);
 }
 
 void Orologio::PremiEtichetta(int indice)
@@ -552,9 +581,14 @@ void Orologio::setStatusText(const std::string &text)
     // other message is said again when written again (a second new game, a second OK).
     const QString message = QString::fromStdString(text);
     const bool flagStatus = m_flaggedSide && message == QLatin1String("Tempo!");
+    const bool corrected = std::exchange(m_corrected, false);
+    // A correction's status is said with the times and the move it set.
+    const QString said = corrected
+        ? QString::fromStdString(Announcements::correctedSentence(m_session.spokenTimes()))
+        : message;
     if (message == m_statusText->text()) {
         if (!flagStatus)
-            m_announcer->announce(message);
+            m_announcer->announce(said);
         return;
     }
     m_statusText->setText(message);
@@ -563,7 +597,7 @@ void Orologio::setStatusText(const std::string &text)
         m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*m_flaggedSide)),
                               Announcer::Kind::Flag);
     else
-        m_announcer->announce(message);
+        m_announcer->announce(said);
 }
 
 void Orologio::runStateChanged(RunState state)
@@ -577,9 +611,38 @@ void Orologio::flagFell(Side side)
     m_flaggedSide = side;
 }
 
+void Orologio::corrected(const CorrectionMade &)
+{
+    m_flaggedSide.reset();
+    m_corrected = true;
+}
+
+void Orologio::correctionRefused()
+{
+    m_announcer->announce(QString::fromStdString(Announcements::correctionWhileRunningSentence()));
+}
+
+bool Orologio::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the greyed "Correggi tempi..." says why it does not open; the menu stays.
+    if (watched == m_mnuClock && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && m_mnuClock->activeAction() == m_mnuClockCorrect && !m_mnuClockCorrect->isEnabled()) {
+            correctionRefused();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Orologio::keyPressEvent(QKeyEvent *event)
 {
     m_announcer->keyPressed();
+    // The item's shortcut is dead while it is greyed, and the key comes here.
+    if (!m_mnuClockCorrect->isEnabled()
+        && QKeySequence(event->keyCombination()) == m_mnuClockCorrect->shortcut())
+        correctionRefused();
     if (m_fullScreen && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         setFullScreen(false);
         event->accept();
@@ -601,10 +664,15 @@ void Orologio::keyPressEvent(QKeyEvent *event)
 
 void Orologio::changeEvent(QEvent *event)
 {
-    // Given the focus (at start-up, back from a dialog), the window tells where the game
-    // stands.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_announcer->tellOrientation([this] { return orientation(); });
+    // Given the focus at start-up or back from another program, the window tells where the
+    // game stands. Back from one of its own dialogs it says nothing of its own: the player
+    // was there a moment ago, and the dialog has said what it did.
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow())
+            m_lostToOwnWindow = QApplication::activeWindow() != nullptr;
+        else if (!std::exchange(m_lostToOwnWindow, false))
+            m_announcer->tellOrientation([this] { return orientation(); });
+    }
     // The window manager's own key or button may take the window out of full screen.
     if (event->type() == QEvent::WindowStateChange && m_fullScreen
         && !(windowState() & Qt::WindowFullScreen))

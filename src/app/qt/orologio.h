@@ -20,6 +20,7 @@ class Announcer;
 class EventSounds;
 class LabelControl;
 class QAction;
+class QMenu;
 class QStatusBar;
 class QTimer;
 
@@ -134,7 +135,7 @@ private:
     void createMoveNumber();
     void createRunStopButton(QWidget *client);
     void createSlogans();
-    void describeControls(QWidget *client);
+    void describeControls();
     void createMenus();
     void createStatusBar();
     void armTimer();
@@ -144,12 +145,16 @@ private:
     QString orientation() const;
 
     // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
-    // as a flag, ahead of what follows it, until the running period it fell in ends.
+    // as a flag, ahead of what follows it, until the running period it fell in ends; a
+    // correction's status says what it set.
     void runStateChanged(RunState state) override;
     void moveEnded(const MoveEnded &) override { m_flaggedSide.reset(); }
     void flagFell(Side side) override;
-    void corrected(const CorrectionMade &) override { m_flaggedSide.reset(); }
+    void corrected(const CorrectionMade &correction) override;
     void newGame(const GameSetup &) override { m_flaggedSide.reset(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Ctrl+T or the greyed item while the clock runs: the player is told why nothing opens.
+    void correctionRefused();
 
     MainWindowHost &m_host;
     const SteadyClock &m_clock;
@@ -166,6 +171,12 @@ private:
     Announcer *m_announcer = nullptr;
     // The running face whose flag fell in this running period.
     std::optional<Side> m_flaggedSide;
+    // Set by a correction, taken by the status text that says it.
+    bool m_corrected = false;
+    // The window lost the focus to another of the clock's windows (a dialog), not to
+    // another program: given it back, it says nothing of its own.
+    bool m_lostToOwnWindow = false;
+    QMenu *m_mnuClock = nullptr;
     Announcements::LowTimeWarnings m_warnings;
     SoundCues m_soundCues;
     // Made at the first sound: a clock whose sounds stay off starts no thread for them.
