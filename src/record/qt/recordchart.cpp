@@ -201,8 +201,9 @@ void RecordChart::paintEvent(QPaintEvent *)
         if (row.isMove())
             highUsed = std::max<std::int64_t>(highUsed, row.usedSeconds);
     }
+    // Room for an hour more than the widest time: the axis may end on the next tick above it.
     const int labelWidth
-        = metrics.horizontalAdvance(timeLabel(-std::max(highLeft, -lowLeft))) + Gap * 2;
+        = metrics.horizontalAdvance(timeLabel(-(std::max(highLeft, -lowLeft) + 3600))) + Gap * 2;
     const int legendHeight = metrics.height() + Gap;
     const int titleHeight = metrics.height() + 2;
     const int axisHeight = metrics.height() + 6;
