@@ -98,10 +98,12 @@ private:
 class Bench
 {
 public:
-    Bench() : m_app(m_clock, VelantoApp::TickSource::Manual, LocaleConventions::italian())
+    explicit Bench(Announcer::Announcing announcing)
+        : m_app(m_clock, VelantoApp::TickSource::Manual, LocaleConventions::italian(),
+                DialogLoading::Deferred, announcing)
     {
         m_app.start();
-        m_window = &m_app.orologio().get();
+        m_window = &m_app.program().orologio().getAs<Orologio>();
         m_paints = std::make_unique<FacePaints>(*m_window);
         while (!m_window->windowHandle() || !m_window->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -114,7 +116,7 @@ public:
     // at move 30,000 compares with the same work at the start, digit for digit.
     double timedMove()
     {
-        const bool white = m_window->engine().TurnoBianco;
+        const bool white = m_window->state().TurnoBianco;
         m_clock.advanceSeconds(1);
         const int before0 = m_paints->count(0);
         const int before1 = m_paints->count(1);
@@ -151,13 +153,13 @@ public:
 
     void setIncrementSeconds(int seconds)
     {
-        m_app.impostazioni().get().setFieldText(12, std::to_string(seconds));
+        m_app.program().impostazioni().get().setFieldText(12, std::to_string(seconds));
     }
 
     // A rapid game of `minutes` a side, running.
     void newRunningGame(int minutes)
     {
-        m_app.impostazioni().get().setFieldText(11, std::to_string(minutes));
+        m_app.program().impostazioni().get().setFieldText(11, std::to_string(minutes));
         m_window->NuovaPartita();
         m_window->CambiaPausa();
         settle();
@@ -176,8 +178,8 @@ public:
     // The record's window, as Ctrl+R opens it, shown beside the main window.
     void openRecord()
     {
-        m_app.registro().show();
-        QWidget *record = m_app.registro().ifLoaded();
+        m_app.program().registro().show();
+        auto *record = m_app.program().registro().ifLoadedAs<QWidget>();
         while (!record->windowHandle() || !record->windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         settle();
@@ -213,6 +215,7 @@ int main(int argc, char *argv[])
     int events = 10000;
     int moves = 30000;
     double hours = 10;
+    Announcer::Announcing announcing = Announcer::Announcing::WhenListening;
     bool fullScreen = false;
     bool recordOpen = false;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -226,7 +229,8 @@ int main(int argc, char *argv[])
             hours = std::max(0.0, std::atof(argv[i + 1]));
         else if (option == "--listening")
             // As while a screen reader listens: every message is announced.
-            Announcer::setAlwaysAnnounce(std::atoi(argv[i + 1]) != 0);
+            announcing = std::atoi(argv[i + 1]) != 0 ? Announcer::Announcing::Always
+                                                     : Announcer::Announcing::WhenListening;
         else if (option == "--full-screen")
             fullScreen = std::atoi(argv[i + 1]) != 0;
         else if (option == "--record-open")
@@ -235,7 +239,7 @@ int main(int argc, char *argv[])
     const int warmUp = 100;
     const int window = std::min(1000, events);
 
-    Bench bench;
+    Bench bench(announcing);
     if (fullScreen)
         bench.enterFullScreen();
     if (recordOpen)
@@ -252,12 +256,12 @@ int main(int argc, char *argv[])
     for (int i = 0; i < events; ++i)
         keys.push_back(bench.timedMove());
 
-    while (bench.window().engine().NumeroMossa < moves - window / 2)
+    while (bench.window().state().NumeroMossa < moves - window / 2)
         bench.timedMove();
     std::vector<double> lateKeys;
     for (int i = 0; i < window; ++i)
         lateKeys.push_back(bench.timedMove());
-    const int moveReached = bench.window().engine().NumeroMossa;
+    const int moveReached = bench.window().state().NumeroMossa;
     const long rssAfterMoves = residentKiB();
 
     // Ticks of a new game: the first `events`, then on to `hours` of virtual time. The

@@ -18,15 +18,14 @@ std::string orientationSentence(const std::string &whiteWords, const std::string
         + " Spazio avvia e ferma, F12 ripete i tempi.";
 }
 
-std::string turnChoice(int face)
+std::string turnChoice(Side side)
 {
-    return "Tocca al " + std::string(sideName(face == 0 ? Side::White : Side::Black));
+    return "Tocca al " + std::string(sideName(side));
 }
 
-std::string penaltySentence(int face, std::int64_t seconds)
+std::string penaltySentence(Side side, std::int64_t seconds)
 {
-    return std::string(sideName(face == 0 ? Side::White : Side::Black)) + ": "
-        + spokenDuration(seconds);
+    return std::string(sideName(side)) + ": " + spokenDuration(seconds);
 }
 
 std::string correctedSentence(const std::string &spokenTimes)

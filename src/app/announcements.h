@@ -25,9 +25,9 @@ std::string orientationSentence(const std::string &whiteWords, const std::string
 
 // The correction window's words. Each choice of the player to move names what it means
 // first: "Tocca al Nero".
-std::string turnChoice(int face);
+std::string turnChoice(Side side);
 // "+2 min" pressed: the player and their new time, "Nero: 6 minuti e 53 secondi".
-std::string penaltySentence(int face, std::int64_t seconds);
+std::string penaltySentence(Side side, std::int64_t seconds);
 // OK: the status text with what it set, "Tempi corretti: " and the times as F12 says them.
 std::string correctedSentence(const std::string &spokenTimes);
 // Escape or Annulla.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clocksession.h"
 
-#include "engine/spokentime.h"
+#include "platform/steadyclock.h"
+#include "platform/tickphase.h"
 #include "settings/settingsmodel.h"
 
-ClockSession::ClockSession(const ClockSessionContext &context, ClockDisplay &display)
-    : m_display(display), m_slots(context.slots),
+ClockSession::ClockSession(const ClockSessionContext &context, ClockDisplay &display,
+                           MainWindowControls &window)
+    : m_clock(context.clock), m_display(display), m_window(window), m_slots(context.slots),
       m_engine(context.clock, context.settings, *this, context.slots, context.locale, *this),
       m_dispatch(m_CodiciTasti, context.keySides, context.settings, m_engine)
 {
@@ -20,6 +22,11 @@ void ClockSession::startUp(FormSlot<OptionsForm> &options, FormSlot<ShortcutsFor
                            DialogLoading loading)
 {
     runStartUp(m_engine, options, shortcuts, m_slots, m_CodiciTasti, loading);
+}
+
+int ClockSession::millisecondsToNextTick(int tickMilliseconds) const
+{
+    return ::millisecondsToNextTick(m_clock.microsecondsIntoSecond(), tickMilliseconds);
 }
 
 void ClockSession::PremiEtichetta(int indice)
@@ -40,6 +47,8 @@ void ClockSession::NuovaPartita()
 void ClockSession::AggiornaOrologio()
 {
     m_engine.AggiornaOrologio();
+    const Side running = m_engine.state().sideToMove();
+    m_narrator.ticked(m_engine.state().isRunning(), running, m_engine.shownRemaining(running));
 }
 
 void ClockSession::keyPress(std::int16_t code)
@@ -49,7 +58,12 @@ void ClockSession::keyPress(std::int16_t code)
 
 std::string ClockSession::spokenTimes() const
 {
-    return ::spokenTimes(m_faceWords, m_moveNumberText, m_engine.sideToMove());
+    return m_narrator.times(m_engine.state().sideToMove());
+}
+
+std::string ClockSession::orientation() const
+{
+    return m_narrator.orientation(m_engine.state().sideToMove(), m_engine.state().isRunning());
 }
 
 void ClockSession::applyCorrection(const ClockCorrection &correction)
@@ -64,7 +78,7 @@ void ClockSession::setFaceText(Side face, const std::string &text)
 
 void ClockSession::setFaceWords(Side face, const std::string &words)
 {
-    m_faceWords[face] = words;
+    m_narrator.faceWordsShown(face, words);
     m_display.setFaceWords(face, words);
 }
 
@@ -80,7 +94,7 @@ void ClockSession::setFaceForeColor(Side face, OleColor color)
 
 void ClockSession::setMoveNumberText(const std::string &text)
 {
-    m_moveNumberText = text;
+    m_narrator.moveNumberShown(text);
     m_display.setMoveNumberText(text);
 }
 
@@ -97,34 +111,39 @@ void ClockSession::setPauseMenuCaption(const std::string &text)
 void ClockSession::setStatusText(const std::string &text)
 {
     m_display.setStatusText(text);
+    m_narrator.statusShown(text);
+}
+
+template<class Event, class... Args>
+void ClockSession::tell(Event event, const Args &...args)
+{
+    // The clock's words first, so a listener that speaks too comes after them.
+    (static_cast<ClockEvents &>(m_narrator).*event)(args...);
+    for (ClockEvents *listener : m_listeners)
+        (listener->*event)(args...);
 }
 
 void ClockSession::runStateChanged(RunState state)
 {
-    for (ClockEvents *listener : m_listeners)
-        listener->runStateChanged(state);
+    tell(&ClockEvents::runStateChanged, state);
 }
 
 void ClockSession::moveEnded(const MoveEnded &move)
 {
-    for (ClockEvents *listener : m_listeners)
-        listener->moveEnded(move);
+    tell(&ClockEvents::moveEnded, move);
 }
 
 void ClockSession::flagFell(Side side)
 {
-    for (ClockEvents *listener : m_listeners)
-        listener->flagFell(side);
+    tell(&ClockEvents::flagFell, side);
 }
 
 void ClockSession::corrected(const CorrectionMade &correction)
 {
-    for (ClockEvents *listener : m_listeners)
-        listener->corrected(correction);
+    tell(&ClockEvents::corrected, correction);
 }
 
 void ClockSession::newGame(const GameSetup &setup)
 {
-    for (ClockEvents *listener : m_listeners)
-        listener->newGame(setup);
+    tell(&ClockEvents::newGame, setup);
 }

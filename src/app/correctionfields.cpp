@@ -9,7 +9,6 @@
 
 namespace {
 
-const char *const PlayerNames[] = {"Bianco", "Nero"};
 const char *const PartNames[] = {"ore", "minuti", "secondi"};
 
 int highest(CorrectionField::Kind kind)
@@ -121,7 +120,8 @@ std::string correctionFieldName(const CorrectionField &field)
 {
     if (field.kind == CorrectionField::Move)
         return "Numero di mossa";
-    return std::string(PlayerNames[field.player]) + ", " + PartNames[field.kind];
+    return std::string(sideName(sideAt(static_cast<std::size_t>(field.player)))) + ", "
+        + PartNames[field.kind];
 }
 
 CorrectionTexts correctionTexts(const ClockCorrection &state)

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-std::optional<SoundCues::Cue> SoundCues::update(bool running, int face, TimeValue remaining)
+std::optional<SoundCues::Cue> SoundCues::update(bool running, Side face, TimeValue remaining)
 {
     if (!running) {
         m_inPeriod = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/side.h"
 #include "platform/timevalue.h"
 
 #include <optional>
@@ -19,11 +20,11 @@ public:
 
     // Called at every tick with the running face and its live remaining time, or with
     // running false while the clock stands; returns the sound to give now, if any.
-    std::optional<Cue> update(bool running, int face, TimeValue remaining);
+    std::optional<Cue> update(bool running, Side face, TimeValue remaining);
 
 private:
     bool m_inPeriod = false;
-    int m_face = 0;
+    Side m_face = Side::White;
     bool m_lowTimeArmed = false;
     bool m_flagArmed = false;
 };

@@ -32,6 +32,7 @@ void ClockEngine::resetState()
     InPausa = true;
     TurnoBianco = true;
     TempoResiduo = {fromSeconds(300), fromSeconds(300)};
+    m_shown = TempoResiduo;
     m_timeOutMarked = {};
     m_usedBeforeStop = 0;
     // The start-up's game: rapid / blitz, five minutes, no increment, as the Options
@@ -46,6 +47,7 @@ TimeValue ClockEngine::currentTime() const
 
 void ClockEngine::showFace(Side face, TimeValue value)
 {
+    m_shown[face] = value;
     m_display.setFaceText(face, timeText(value, m_locale));
     m_display.setFaceWords(face, spokenFace(face, value, m_timeOutMarked[face]));
 }
@@ -78,31 +80,49 @@ TimeValue ClockEngine::liveRemaining(Side face, TimeValue now, bool hourglass) c
     return hourglass ? stored + elapsed : stored;
 }
 
-TimeValue ClockEngine::increment()
+TimeValue ClockEngine::settle(Side mover, TimeValue now)
 {
+    const TimeValue elapsed = now - InizioTurno;
+    TempoResiduo[mover] = TempoResiduo[mover] + InizioTurno - now;
+    return elapsed;
+}
+
+MoveControl ClockEngine::moveControl()
+{
+    MoveControl control;
     if (m_settings.isOptionSelected(TimeControl::LongControl)) {
-        const std::int16_t n = NumeroMossa;
-        const auto [a, b] = m_settings.longControlStages();
-        TimeValue added = 0;
-        if (n <= a)
-            added += fromSeconds(m_settings.fieldNumber(TimeControl::FirstStageIncrement));
-        if (n == a)
-            added += fromHoursMinutesSeconds(
-                m_settings.fieldNumber(TimeControl::SecondStageHours),
-                m_settings.fieldNumber(TimeControl::SecondStageMinutes), 0);
-        if (n > a && n <= b)
-            added += fromSeconds(m_settings.fieldNumber(TimeControl::SecondStageIncrement));
-        if (n == b)
-            added += fromHoursMinutesSeconds(m_settings.fieldNumber(TimeControl::ThirdStageHours),
-                                             m_settings.fieldNumber(TimeControl::ThirdStageMinutes),
-                                             0);
-        if (n > b)
-            added += fromSeconds(m_settings.fieldNumber(TimeControl::ThirdStageIncrement));
-        return added;
+        control.mode = TimeControl::LongControl;
+        control.stages = m_settings.longControlStages();
+        control.stageIncrement = {m_settings.fieldNumber(TimeControl::FirstStageIncrement),
+                                  m_settings.fieldNumber(TimeControl::SecondStageIncrement),
+                                  m_settings.fieldNumber(TimeControl::ThirdStageIncrement)};
+        control.nextStageHours = {m_settings.fieldNumber(TimeControl::SecondStageHours),
+                                  m_settings.fieldNumber(TimeControl::ThirdStageHours)};
+        control.nextStageMinutes = {m_settings.fieldNumber(TimeControl::SecondStageMinutes),
+                                    m_settings.fieldNumber(TimeControl::ThirdStageMinutes)};
+    } else if (m_settings.isOptionSelected(TimeControl::RapidBlitz)) {
+        control.mode = TimeControl::RapidBlitz;
+        control.rapidIncrement = m_settings.fieldNumber(TimeControl::RapidIncrement);
+    } else if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
+        control.mode = TimeControl::Hourglass;
     }
-    if (m_settings.isOptionSelected(TimeControl::RapidBlitz))
-        return fromSeconds(m_settings.fieldNumber(TimeControl::RapidIncrement));
-    return 0;
+    return control;
+}
+
+void ClockEngine::showMoveEnd(Side mover, TimeValue now)
+{
+    TurnoBianco = mover == Side::Black;
+    showPlayerToMove();
+    showSettledFace(mover, TempoResiduo[mover]);
+    m_display.setStatusText(mover == Side::White ? "Mossa al Nero" : "Mossa al Bianco");
+    InizioTurno = now;
+    if (mover == Side::Black) {
+        // The move number cannot go past the highest value it holds; the move itself
+        // still ends.
+        if (NumeroMossa < HighestMoveNumber)
+            ++NumeroMossa;
+        m_display.setMoveNumberText(std::to_string(NumeroMossa));
+    }
 }
 
 void ClockEngine::PremiEtichetta(std::int16_t indice)
@@ -120,28 +140,15 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
     // One reading settles the move, credits the hourglass and starts the opponent's
     // period, so no second falls between the two players or counts twice.
     const TimeValue now = currentTime();
-    const TimeValue elapsed = now - InizioTurno;
-    TempoResiduo[mover] = TempoResiduo[mover] + InizioTurno - now;
-
-    if (m_settings.isOptionSelected(TimeControl::Hourglass)) {
+    const TimeValue elapsed = settle(mover, now);
+    const MoveControl control = moveControl();
+    if (control.mode == TimeControl::Hourglass) {
         TempoResiduo[waiting] += elapsed;
         showFace(waiting, TempoResiduo[waiting]);
     } else {
-        TempoResiduo[mover] += increment();
+        TempoResiduo[mover] = afterIncrement(TempoResiduo[mover], control, NumeroMossa);
     }
-
-    TurnoBianco = mover == Side::Black;
-    showPlayerToMove();
-    showSettledFace(mover, TempoResiduo[mover]);
-    m_display.setStatusText(mover == Side::White ? "Mossa al Nero" : "Mossa al Bianco");
-    InizioTurno = now;
-    if (mover == Side::Black) {
-        // The move number cannot go past the highest value it holds; the move itself
-        // still ends.
-        if (NumeroMossa < HighestMoveNumber)
-            ++NumeroMossa;
-        m_display.setMoveNumberText(std::to_string(NumeroMossa));
-    }
+    showMoveEnd(mover, now);
 
     MoveEnded move;
     move.mover = mover;
@@ -151,6 +158,7 @@ void ClockEngine::PremiEtichetta(std::int16_t indice)
     move.remaining = TempoResiduo;
     m_events.moveEnded(move);
 }
+
 void ClockEngine::CambiaPausa()
 {
     if (InPausa) {
@@ -274,7 +282,7 @@ void ClockEngine::AggiornaOrologio()
         m_display.setFaceWords(running, spokenFace(running, live, true));
         if (falls)
             m_events.flagFell(running);
-        m_display.setStatusText("Tempo!");
+        m_display.setStatusText(TimeUpStatus);
     }
 
     if (m_settings.isOptionSelected(TimeControl::Hourglass))
@@ -293,9 +301,12 @@ ClockCorrection ClockEngine::storedState() const
 
 ClockCorrection ClockEngine::presentState() const
 {
+    // A stopped clock shows what it holds: neither the time nor the settings are read, so
+    // an arbiter's look at it loads no dialog.
+    if (InPausa)
+        return storedState();
     ClockCorrection state = storedState();
-    // As the faces show it: a running period counts, though a correction is only ever
-    // asked for on a stopped clock.
+    // As the faces show it: a running period counts.
     const TimeValue now = currentTime();
     const bool hourglass = m_settings.isOptionSelected(TimeControl::Hourglass);
     for (Side face : BothSides)
@@ -322,7 +333,7 @@ void ClockEngine::correct(const ClockCorrection &correction)
         showSettledFace(face, TempoResiduo[face]);
     }
     m_display.setMoveNumberText(std::to_string(NumeroMossa));
-    // Told before the status, which the main window says with the times the correction set.
+    // Told before the status, so the words that say it can say what was set.
     m_events.corrected({before, storedState()});
     m_display.setStatusText("Tempi corretti");
 }

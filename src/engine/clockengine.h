@@ -2,11 +2,28 @@
 #pragma once
 
 #include "engine/clockcorrection.h"
+#include "engine/moveincrement.h"
 #include "engine/side.h"
 #include "platform/localeconventions.h"
 #include "platform/timevalue.h"
 
 #include <cstdint>
+
+// The clock's state as it stands, read only: the fields the engine keeps, by their names.
+struct ClockState
+{
+    bool InPausa = true;
+    bool TurnoBianco = true;
+    TimeValue InizioTurno = 0;
+    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
+    std::int16_t NumeroMossa = 1;
+
+    bool isRunning() const { return !InPausa; }
+    // The player whose face runs, or runs at the next start.
+    Side sideToMove() const { return TurnoBianco ? Side::White : Side::Black; }
+
+    friend bool operator==(const ClockState &, const ClockState &) = default;
+};
 
 class ClockDisplay;
 class ClockEvents;
@@ -40,11 +57,13 @@ public:
     ClockCorrection presentState() const;
     void correct(const ClockCorrection &correction);
 
-    bool InPausa = true;
-    bool TurnoBianco = true;
-    TimeValue InizioTurno = 0;
-    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
-    std::int16_t NumeroMossa = 1;
+    ClockState state() const
+    {
+        return {InPausa, TurnoBianco, InizioTurno, TempoResiduo, NumeroMossa};
+    }
+
+    // The status of a fallen flag, written on each tick that flags the running face.
+    static constexpr const char *TimeUpStatus = "Tempo!";
 
     // The label of a player's face, as `PremiEtichetta` takes it.
     static constexpr std::int16_t faceLabel(Side side) { return side == Side::White ? 0 : 1; }
@@ -56,16 +75,27 @@ public:
     // The face's present remaining time: live for the running face (and, in the
     // hourglass, the waiting face's stored time plus the elapsed time).
     TimeValue liveRemaining(Side face, TimeValue now, bool hourglass) const;
+    // The time the face shows, as last written: at a tick, of that tick's one reading.
+    TimeValue shownRemaining(Side face) const { return m_shown[face]; }
 
 private:
     TimeValue currentTime() const;
     void showFace(Side face, TimeValue value);
     void showSettledFace(Side face, TimeValue value);
     void showPlayerToMove();
-    TimeValue increment();
+    // The steps of the end of a move.
+    TimeValue settle(Side mover, TimeValue now);
+    MoveControl moveControl();
+    void showMoveEnd(Side mover, TimeValue now);
     // The state as stored, which on a stopped clock is the state the faces show.
     ClockCorrection storedState() const;
     GameSetup gameSetup();
+
+    bool InPausa = true;
+    bool TurnoBianco = true;
+    TimeValue InizioTurno = 0;
+    PerSide<TimeValue> TempoResiduo {fromSeconds(300), fromSeconds(300)};
+    std::int16_t NumeroMossa = 1;
 
     const SteadyClock &m_clock;
     TimeControl &m_settings;
@@ -76,6 +106,7 @@ private:
     // Which faces the engine has turned red since the last new game or correction; the
     // display is never read back.
     PerSide<bool> m_timeOutMarked {};
+    PerSide<TimeValue> m_shown {fromSeconds(300), fromSeconds(300)};
     // What the player to move has spent on this move in the running periods already
     // ended by a stop.
     TimeValue m_usedBeforeStop = 0;

@@ -19,6 +19,12 @@ constexpr std::size_t sideIndex(Side side)
     return side == Side::White ? 0 : 1;
 }
 
+// The player of an index of a pair of controls or values: 0 White, 1 Black.
+constexpr Side sideAt(std::size_t index)
+{
+    return index == 0 ? Side::White : Side::Black;
+}
+
 constexpr std::array<Side, 2> BothSides {Side::White, Side::Black};
 
 // The players' names as the windows and the screen reader say them.

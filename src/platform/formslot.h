@@ -111,6 +111,17 @@ public:
         settled();
         return m_typed;
     }
+    // The window as the type a caller knows it to be built as.
+    template<class U>
+    U &getAs()
+    {
+        return dynamic_cast<U &>(get());
+    }
+    template<class U>
+    U *ifLoadedAs() const
+    {
+        return dynamic_cast<U *>(ifLoaded());
+    }
 
 protected:
     Form *createForm() override

@@ -418,10 +418,11 @@ class Checks(Steps):
         self.tree_rows(ABOUT)
         self.sweep(ABOUT)
         # The clock started as a screen reader presses the button: the focus stays where
-        # it is, and the flag is announced all the same.
+        # it is, and the flag is announced all the same, at once: news still waiting to be
+        # said ("Orologio: in moto", held behind the new game) is stale then and never said.
         button.queryAction().doAction(0)
         heard = self.heard.expect("the flag while the About window is active",
-                                  [re.escape(RUNNING), re.escape("Tempo! Bianco")])
+                                  [re.escape("Tempo! Bianco")])
         if heard[-1]["active"] != ABOUT:
             raise Failure(f"the flag fell while {heard[-1]['active']!r} was active, not the "
                           f"About window")

@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/clockprogram.h"
 #include "fakeclock.h"
 #include "plainform.h"
 #include "plainmainwindow.h"
 #include "plainoptionsform.h"
 #include "plainshortcutsform.h"
-#include "sideat.h"
-
-#include "app/optionscommand.h"
-#include "keyboard/keysides.h"
-#include "platform/formslot.h"
-#include "platform/localeconventions.h"
-#include "platform/signalslots.h"
-#include "settings/settingsmodel.h"
 
 #include <cmath>
 #include <string>
@@ -25,36 +18,35 @@ inline long long secondsOf(TimeValue value)
     return std::llround(value * kSecondsPerDay);
 }
 
-// The clock's core wired as the program wires it, on plain controls and a fake clock: the
-// list of loaded windows, the main window (which owns the clock, the key table and the
-// dispatch), the two dialogs with their models and an About dialog. The signal slots live
-// in the main window, as in the program. start() is the main window's load, that is the
-// start-up sequence; closeMainWindow() its unload, the shut-down. It is what the Options
-// dialog's OK reaches, as the program is.
-class ClockFixture final : public OptionsDialogHost, private SignalSlots
+// The clock's core wired as the program wires it: the program object itself, on plain
+// windows and a fake clock, with the start-up's dialogs loaded at once. start() is the main
+// window's load, that is the start-up sequence; closeMainWindow() its unload, the
+// shut-down. It notes each load and disposal of a window in order.
+class ClockFixture final : private ProgramWindows
 {
 public:
     explicit ClockFixture(LocaleConventions locale = LocaleConventions::italian());
-    ~ClockFixture() override;
+    ~ClockFixture();
 
     void start();
     void closeMainWindow();
 
+    ClockProgram &program() { return m_program; }
     FakeClock &clock() { return m_clock; }
-    FormList &forms() { return m_forms; }
-    FormSlot<PlainMainWindow> &orologio() { return m_orologio; }
-    FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
-    FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
-    FormSlot<PlainForm> &informazioni() { return m_informazioni; }
-    SettingsModel &settings() override { return m_settings; }
-    KeySides &keySides() { return m_keySides; }
-    SignalSlots &signalSlots() override { return *this; }
-    MainWindowControls &mainWindowControls() override { return window(); }
-    ShortcutsForm &shortcutsForm() override { return m_scorciatoie.get(); }
+    FormList &forms() { return m_program.forms(); }
+    FormSlot<MainWindowForm> &orologio() { return m_program.orologio(); }
+    FormSlot<OptionsForm> &impostazioni() { return m_program.impostazioni(); }
+    FormSlot<ShortcutsForm> &scorciatoie() { return m_program.scorciatoie(); }
+    FormSlot<Form> &informazioni() { return m_program.informazioni(); }
+    SettingsModel &settings() { return m_program.settings(); }
+    KeySides &keySides() { return m_program.keySides(); }
+    SignalSlots &signalSlots() { return m_program.signalSlots(); }
+    MainWindowControls &mainWindowControls() { return m_program.mainWindowControls(); }
 
     // Each of these loads its window hidden when it is not loaded, as every reader does.
-    PlainMainWindow &window() { return m_orologio.get(); }
-    ClockEngine &engine() { return window().engine(); }
+    PlainMainWindow &window() { return m_program.orologio().getAs<PlainMainWindow>(); }
+    ClockSession &session() { return window().session(); }
+    ClockState state() { return window().state(); }
     PlainOptionsForm &options();
     PlainShortcutsForm &shortcuts();
 
@@ -67,29 +59,36 @@ public:
     void selectMode(int mode) { options().selectOption(mode); }
     void setField(int index, const std::string &text) { options().setFieldText(index, text); }
     void advanceSeconds(int seconds) { m_clock.advanceSeconds(seconds); }
-    void press(int indice) { engine().PremiEtichetta(static_cast<std::int16_t>(indice)); }
-    void keyPress(int code) { window().dispatch().keyPress(static_cast<std::int16_t>(code)); }
-    void tick() { engine().AggiornaOrologio(); }
+    void press(int indice) { session().PremiEtichetta(indice); }
+    void keyPress(int code) { session().keyPress(static_cast<std::int16_t>(code)); }
+    void tick() { session().AggiornaOrologio(); }
 
-    // The running state a move-end test starts from, without playing the moves before it.
+    // The running state a move-end test starts from, without playing the moves before it:
+    // corrected on the stopped clock, then started.
     void startRunningAt(int face, int numeroMossa, double remainingSeconds);
 
 private:
-    std::string optionsSlot() const override;
-    void setOptionsSlot(const std::string &text) override;
-    std::string shortcutsSlot() const override;
-    void setShortcutsSlot(const std::string &text) override;
+    // ProgramWindows: the plain windows, each load noted.
+    std::unique_ptr<MainWindowForm> makeMainWindow(const ClockSessionContext &context,
+                                                   MainWindowHost &host) override;
+    std::unique_ptr<OptionsForm> makeOptions(OptionsDialogHost &) override;
+    std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &) override;
+    std::unique_ptr<Form> makeAbout() override { return plainForm("Informazioni"); }
+    std::unique_ptr<Form> makeCorrection(MainWindowForm &) override
+    {
+        return plainForm("Correzione");
+    }
+    std::unique_ptr<Form> makeRecord(MainWindowForm &, MoveRecord &) override
+    {
+        return plainForm("Registro");
+    }
+    void programEnded() override { }
+    // A window with no controls of its own, by its name.
+    std::unique_ptr<Form> plainForm(const std::string &name);
 
-    LocaleConventions m_locale;
     FakeClock m_clock;
     std::vector<std::string> m_events;
     int m_optionsLoads = 0;
     int m_shortcutsLoads = 0;
-    FormList m_forms;
-    FormSlot<PlainMainWindow> m_orologio;
-    FormSlot<OptionsForm> m_impostazioni;
-    FormSlot<ShortcutsForm> m_scorciatoie;
-    FormSlot<PlainForm> m_informazioni;
-    SettingsModel m_settings;
-    KeySides m_keySides;
+    ClockProgram m_program;
 };

@@ -5,10 +5,11 @@
 
 #include <stdexcept>
 
-PlainMainWindow::PlainMainWindow(const ClockSessionContext &context,
+PlainMainWindow::PlainMainWindow(const ClockSessionContext &context, MainWindowHost &host,
                                  std::vector<std::string> *events)
-    : m_session(context, *this), m_events(events)
+    : m_host(host), m_session(context, *this, *this), m_events(events)
 {
+    m_session.setSpeechListener(this);
 }
 
 std::string PlainMainWindow::slotCaption(int label) const

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/clocksession.h"
+#include "app/mainwindowform.h"
+#include "app/mainwindowhost.h"
 #include "engine/clockdisplay.h"
 #include "platform/form.h"
 #include "platform/mainwindowcontrols.h"
@@ -14,16 +16,21 @@
 // clock, the key table and the dispatch) and keeps the two signal slots as captions; it
 // holds every display item the clock writes, starting from the built-in values, and notes
 // each write in order so a test can tell a rewrite from a value that was left alone.
-class PlainMainWindow final : public Form, public ClockDisplay, public MainWindowControls
+class PlainMainWindow final : public MainWindowForm,
+                              public ClockDisplay,
+                              public MainWindowControls,
+                              public SpeechListener
 {
 public:
-    explicit PlainMainWindow(const ClockSessionContext &context,
-                             std::vector<std::string> *events = nullptr);
+    PlainMainWindow(const ClockSessionContext &context, MainWindowHost &host,
+                    std::vector<std::string> *events = nullptr);
 
-    ClockSession &session() { return m_session; }
-    ClockEngine &engine() { return m_session.engine(); }
-    CodiciTasti &codiciTasti() { return m_session.codiciTasti(); }
-    KeyDispatch &dispatch() { return m_session.dispatch(); }
+    ClockSession &session() override { return m_session; }
+    // Start-up and shut-down, run by the program around it.
+    void Load() override { m_host.startUp(m_session); }
+    void Unload() override { m_host.shutDown(); }
+    ClockState state() const { return m_session.state(); }
+    const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
 
     const std::string &faceText(int face) const { return m_faceText.at(index(face)); }
     // The words a screen reader is given; not noted among the writes.
@@ -42,8 +49,14 @@ public:
     const std::vector<std::string> &writes() const { return m_writes; }
     void clearWrites() { m_writes.clear(); }
 
-    std::string slotCaption(int label) const;
-    void setSlotCaption(int label, const std::string &text);
+    // What the clock said, in order, as to a screen reader that always listens.
+    const std::vector<SpeechMessage> &said() const { return m_said; }
+    void clearSaid() { m_said.clear(); }
+    bool listening() const override { return true; }
+    void say(const SpeechMessage &message) override { m_said.push_back(message); }
+
+    std::string slotCaption(int label) const override;
+    void setSlotCaption(int label, const std::string &text) override;
 
     // Form
     void showForm() override { m_visible = true; }
@@ -66,6 +79,7 @@ public:
 private:
     static std::size_t index(int face) { return static_cast<std::size_t>(face); }
 
+    MainWindowHost &m_host;
     ClockSession m_session;
     std::vector<std::string> *m_events;
 
@@ -82,5 +96,6 @@ private:
     std::string m_optionsSlot;
     std::string m_shortcutsSlot;
     std::vector<std::string> m_writes;
+    std::vector<SpeechMessage> m_said;
     bool m_visible = false;
 };

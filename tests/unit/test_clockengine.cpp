@@ -4,6 +4,8 @@
 
 #include "clockfixture.h"
 
+#include "engine/moveincrement.h"
+
 #include <QTest>
 
 #include <memory>
@@ -50,6 +52,8 @@ void setWorkedExample(ClockFixture &fixture)
 const char *const MoveStatus[] = {"Mossa al Nero", "Mossa al Bianco"};
 } // namespace
 
+Q_DECLARE_METATYPE(MoveControl)
+
 class TestClockEngine : public QObject
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ private Q_SLOTS:
     void init();
     void cleanup() { m_fixture.reset(); }
 
+    void afterIncrement_data();
+    void afterIncrement();
     void longControl_data();
     void longControl();
     void workedExampleGame();
@@ -96,7 +102,8 @@ private Q_SLOTS:
 private:
     ClockFixture &f() { return *m_fixture; }
     PlainMainWindow &window() { return m_fixture->window(); }
-    ClockEngine &engine() { return m_fixture->engine(); }
+    ClockSession &session() { return m_fixture->session(); }
+    ClockState state() { return m_fixture->state(); }
     // Ticks every 200 ms until the clock reads `untilMs`.
     void tickUntil(qint64 untilMs);
 
@@ -116,6 +123,69 @@ void TestClockEngine::tickUntil(qint64 untilMs)
         f().clock().advanceMilliseconds(200);
         f().tick();
     }
+}
+
+namespace {
+
+// A long control of 40 moves, then 20 more, then the rest: 10, 20 and 30 s a move, one hour
+// at move 40 and half an hour at move 60.
+MoveControl longControlOf(std::int32_t a, std::int32_t b)
+{
+    MoveControl control;
+    control.mode = TimeControl::LongControl;
+    control.stages = {a, b};
+    control.stageIncrement = {10, 20, 30};
+    control.nextStageHours = {1, 0};
+    control.nextStageMinutes = {0, 30};
+    return control;
+}
+
+MoveControl rapidOf(std::int16_t increment)
+{
+    MoveControl control;
+    control.mode = TimeControl::RapidBlitz;
+    control.rapidIncrement = increment;
+    return control;
+}
+
+} // namespace
+
+void TestClockEngine::afterIncrement_data()
+{
+    QTest::addColumn<MoveControl>("control");
+    QTest::addColumn<int>("move");
+    QTest::addColumn<int>("added"); // seconds
+
+    QTest::newRow("rapid: the increment at every move") << rapidOf(5) << 1 << 5;
+    QTest::newRow("rapid: the same at the highest move") << rapidOf(5) << 32767 << 5;
+    QTest::newRow("rapid: a negative increment takes") << rapidOf(-3) << 7 << -3;
+    QTest::newRow("long: the first stage's increment") << longControlOf(40, 60) << 1 << 10;
+    QTest::newRow("long: move A, its increment and the second stage's time")
+        << longControlOf(40, 60) << 40 << 10 + 3600;
+    QTest::newRow("long: after A, the second stage's increment")
+        << longControlOf(40, 60) << 41 << 20;
+    QTest::newRow("long: move B, its increment and the third stage's time")
+        << longControlOf(40, 60) << 60 << 20 + 1800;
+    QTest::newRow("long: after B, the third stage's increment")
+        << longControlOf(40, 60) << 61 << 30;
+    QTest::newRow("long: A and B the same move, both stages' times")
+        << longControlOf(40, 40) << 40 << 10 + 3600 + 1800;
+    QTest::newRow("long: a move number past both stages of none") << longControlOf(0, 0) << 1 << 30;
+    MoveControl hourglass;
+    hourglass.mode = TimeControl::Hourglass;
+    hourglass.rapidIncrement = 5;
+    QTest::newRow("hourglass: nothing for the mover") << hourglass << 3 << 0;
+    QTest::newRow("no mode selected: nothing") << MoveControl {} << 3 << 0;
+}
+
+void TestClockEngine::afterIncrement()
+{
+    QFETCH(MoveControl, control);
+    QFETCH(int, move);
+    QFETCH(int, added);
+    const TimeValue settled = fromSeconds(100);
+    QCOMPARE(secondsOf(::afterIncrement(settled, control, static_cast<std::int16_t>(move))),
+             100 + added);
 }
 
 void TestClockEngine::longControl_data()
@@ -185,17 +255,17 @@ void TestClockEngine::longControl()
     f().advanceSeconds(spent);
     f().press(mover);
 
-    QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(mover)]), after);
-    QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(opponent)]), 300);
+    QCOMPARE(secondsOf(state().TempoResiduo[sideAt(mover)]), after);
+    QCOMPARE(secondsOf(state().TempoResiduo[sideAt(opponent)]), 300);
     QCOMPARE(text(window().faceText(mover)), faceText(after));
     QCOMPARE(text(window().statusText()), QString::fromLatin1(MoveStatus[mover]));
-    QCOMPARE(engine().TurnoBianco, mover == 1);
-    QVERIFY(!engine().InPausa);
-    QCOMPARE(engine().InizioTurno, fromSeconds(static_cast<double>(f().clock().wholeSeconds())));
+    QCOMPARE(state().TurnoBianco, mover == 1);
+    QVERIFY(!state().InPausa);
+    QCOMPARE(state().InizioTurno, fromSeconds(static_cast<double>(f().clock().wholeSeconds())));
     QCOMPARE(window().faceBackColor(opponent), Colors::White);
     QCOMPARE(window().faceBackColor(mover), Colors::ButtonFace);
     const int next = mover == 0 ? move : std::min(move + 1, 32767);
-    QCOMPARE(int {engine().NumeroMossa}, next);
+    QCOMPARE(int {state().NumeroMossa}, next);
 
     // Outside the hourglass the opponent's face keeps its text; the move number is
     // written after Black's move only.
@@ -213,12 +283,12 @@ void TestClockEngine::longControl()
 void TestClockEngine::workedExampleGame()
 {
     setWorkedExample(f());
-    engine().NuovaPartita();
+    session().NuovaPartita();
     QCOMPARE(text(window().faceText(0)), QStringLiteral("2.00.00"));
     QCOMPARE(text(window().faceText(1)), QStringLiteral("2.00.00"));
     QCOMPARE(text(window().statusText()), QStringLiteral("Nuova partita a tempo lungo"));
 
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().advanceSeconds(6 * 60 + 20);
     f().press(0);
     QCOMPARE(text(window().faceText(0)), QStringLiteral("1.53.40"));
@@ -274,21 +344,21 @@ void TestClockEngine::modeAtMoveEnd()
     f().advanceSeconds(10);
     f().press(0);
 
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), moverAfter);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), opponentAfter);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), moverAfter);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), opponentAfter);
     QCOMPARE(text(window().faceText(0)), faceText(moverAfter));
     QCOMPARE(text(window().faceText(1)), faceText(opponentAfter));
     QCOMPARE(window().writes().front() == "text 1 " + window().faceText(1), mode == 2);
     QCOMPARE(window().faceForeColor(0), moverAfter < 0 ? Colors::Red : Colors::Black);
-    QVERIFY(!engine().TurnoBianco);
+    QVERIFY(!state().TurnoBianco);
     QCOMPARE(text(window().statusText()), QStringLiteral("Mossa al Nero"));
 }
 
 void TestClockEngine::rapidIncrementEveryMove()
 {
     f().setField(12, "5");
-    engine().NuovaPartita();
-    engine().CambiaPausa();
+    session().NuovaPartita();
+    session().CambiaPausa();
     int expected[2] = {300, 300};
     const int spent[] = {3, 10, 0, 7, 2, 1};
     for (int move = 0; move < 6; ++move) {
@@ -296,17 +366,17 @@ void TestClockEngine::rapidIncrementEveryMove()
         f().advanceSeconds(spent[move]);
         f().press(face);
         expected[face] += 5 - spent[move];
-        QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(face)]), expected[face]);
+        QCOMPARE(secondsOf(state().TempoResiduo[sideAt(face)]), expected[face]);
         QCOMPARE(text(window().faceText(face)), faceText(expected[face]));
     }
-    QCOMPARE(int {engine().NumeroMossa}, 4);
+    QCOMPARE(int {state().NumeroMossa}, 4);
     QCOMPARE(text(window().moveNumberText()), QStringLiteral("4"));
 
     // A field edited in the open dialog counts from the next move on.
     f().setField(12, "3");
     f().advanceSeconds(4);
     f().press(0);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), expected[0] - 4 + 3);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), expected[0] - 4 + 3);
 }
 
 void TestClockEngine::pressThatDoesNothing_data()
@@ -335,16 +405,16 @@ void TestClockEngine::pressThatDoesNothing()
     if (state != 0)
         f().startRunningAt(state - 1, 7, 250);
     f().advanceSeconds(30);
-    const ClockEngine before = engine();
+    const ClockState before = f().state();
     window().clearWrites();
     f().press(indice);
 
     QCOMPARE(writesOf(window()), QStringList());
-    QCOMPARE(engine().InPausa, before.InPausa);
-    QCOMPARE(engine().TurnoBianco, before.TurnoBianco);
-    QCOMPARE(engine().InizioTurno, before.InizioTurno);
-    QCOMPARE(engine().TempoResiduo, before.TempoResiduo);
-    QCOMPARE(engine().NumeroMossa, before.NumeroMossa);
+    QCOMPARE(f().state().InPausa, before.InPausa);
+    QCOMPARE(f().state().TurnoBianco, before.TurnoBianco);
+    QCOMPARE(f().state().InizioTurno, before.InizioTurno);
+    QCOMPARE(f().state().TempoResiduo, before.TempoResiduo);
+    QCOMPARE(f().state().NumeroMossa, before.NumeroMossa);
 }
 
 void TestClockEngine::hourglassConservesTotal_data()
@@ -368,15 +438,15 @@ void TestClockEngine::hourglassConservesTotal()
 
     f().selectMode(TimeControl::Hourglass);
     f().setField(13, "5");
-    engine().NuovaPartita();
+    session().NuovaPartita();
     QCOMPARE(text(window().statusText()), QStringLiteral("Nuova partita con la clessidra"));
     f().clock().setMilliseconds(startMs);
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().clock().setMilliseconds(pressMs);
     f().press(0);
 
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 300 - cost);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300 + cost);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 300 - cost);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), 300 + cost);
     QCOMPARE(text(window().faceText(0)), faceText(300 - cost));
     QCOMPARE(text(window().faceText(1)), faceText(300 + cost));
 }
@@ -387,7 +457,7 @@ void TestClockEngine::hourglassReadsTheClockOncePerOperation()
 {
     f().selectMode(TimeControl::Hourglass);
     f().setField(13, "5");
-    engine().NuovaPartita();
+    session().NuovaPartita();
     f().clock().setAdvancePerReading(1000);
     auto shownTotal = [&] {
         const auto seconds = [&](int face) {
@@ -396,36 +466,35 @@ void TestClockEngine::hourglassReadsTheClockOncePerOperation()
         };
         return seconds(0) + seconds(1);
     };
-    engine().CambiaPausa();
+    session().CambiaPausa();
     for (int step = 0; step < 3; ++step) {
         f().advanceSeconds(3);
         f().tick();
         QCOMPARE(shownTotal(), 600);
-        f().press(ClockEngine::faceLabel(engine().sideToMove()));
-        QCOMPARE(secondsOf(engine().TempoResiduo[Side::White] + engine().TempoResiduo[Side::Black]),
+        f().press(ClockEngine::faceLabel(state().sideToMove()));
+        QCOMPARE(secondsOf(state().TempoResiduo[Side::White] + state().TempoResiduo[Side::Black]),
                  600);
         QCOMPARE(shownTotal(), 600);
     }
     f().advanceSeconds(2);
-    engine().CambiaPausa();
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White] + engine().TempoResiduo[Side::Black]),
-             600);
-    QVERIFY(secondsOf(engine().TempoResiduo[Side::White]) < 300);
+    session().CambiaPausa();
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White] + state().TempoResiduo[Side::Black]), 600);
+    QVERIFY(secondsOf(state().TempoResiduo[Side::White]) < 300);
 }
 
 void TestClockEngine::hourglassFacesMoveApart()
 {
     f().selectMode(TimeControl::Hourglass);
     f().setField(13, "5");
-    engine().NuovaPartita();
-    engine().CambiaPausa();
+    session().NuovaPartita();
+    session().CambiaPausa();
     f().advanceSeconds(3);
     f().tick();
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.57"));
     QCOMPARE(text(window().faceText(1)), QStringLiteral("0.05.03"));
     // The tick only shows: the stored times stay as they were.
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 300);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 300);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), 300);
 
     f().advanceSeconds(4);
     f().press(0);
@@ -435,34 +504,34 @@ void TestClockEngine::hourglassFacesMoveApart()
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.55"));
     f().advanceSeconds(1);
     f().press(1);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White])
-                 + secondsOf(engine().TempoResiduo[Side::Black]),
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White])
+                 + secondsOf(state().TempoResiduo[Side::Black]),
              600);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 296);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 296);
 }
 
 void TestClockEngine::hourglassStopCreditsWaitingPlayer()
 {
     f().selectMode(TimeControl::Hourglass);
     f().setField(13, "5");
-    engine().NuovaPartita();
-    engine().CambiaPausa();
+    session().NuovaPartita();
+    session().CambiaPausa();
     f().clock().advanceMilliseconds(3900);
     f().tick();
     QCOMPARE(text(window().faceText(1)), QStringLiteral("0.05.03"));
     window().clearWrites();
     // The stop credits the waiting clock on the same reading that settles the running one.
     f().clock().advanceMilliseconds(200);
-    engine().CambiaPausa();
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 296);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 304);
+    session().CambiaPausa();
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 296);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), 304);
     QCOMPARE(writesOf(window()),
              (QStringList {"button GIOCA", "menu Gioca", "status Orologio: fermato"}));
 
     f().advanceSeconds(60);
     f().tick();
     QCOMPARE(writesOf(window()).size(), 3);
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().advanceSeconds(1);
     f().tick();
     // Nothing the waiting face showed before the stop is lost.
@@ -470,13 +539,13 @@ void TestClockEngine::hourglassStopCreditsWaitingPlayer()
     QCOMPARE(text(window().faceText(1)), QStringLiteral("0.05.05"));
     f().advanceSeconds(2);
     f().press(0);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 293);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 307);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 293);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), 307);
 }
 
 void TestClockEngine::hourglassSelectedWhileRunning()
 {
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().advanceSeconds(2);
     f().tick();
     QCOMPARE(writesOf(window()).filter(QStringLiteral("text 1")), QStringList());
@@ -490,21 +559,21 @@ void TestClockEngine::hourglassSelectedWhileRunning()
     f().advanceSeconds(1);
     f().tick();
     QCOMPARE(writesOf(window()), QStringList {"text 0 0.04.56"});
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), 300);
 }
 
 void TestClockEngine::stopAndRestart()
 {
-    engine().CambiaPausa();
+    session().CambiaPausa();
     QCOMPARE(text(window().runStopCaption()), QStringLiteral("STOP"));
     QCOMPARE(text(window().pauseMenuCaption()), QStringLiteral("Stop"));
     QCOMPARE(text(window().statusText()), QStringLiteral("Orologio: in moto"));
     tickUntil(f().clock().milliseconds() + 10000);
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.50"));
     window().clearWrites();
-    engine().CambiaPausa();
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 290);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), 300);
+    session().CambiaPausa();
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 290);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), 300);
     // A stop writes no face: each keeps what the last tick wrote.
     QCOMPARE(writesOf(window()),
              (QStringList {"button GIOCA", "menu Gioca", "status Orologio: fermato"}));
@@ -512,18 +581,18 @@ void TestClockEngine::stopAndRestart()
     window().clearWrites();
     tickUntil(f().clock().milliseconds() + 100000);
     QCOMPARE(writesOf(window()), QStringList());
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().advanceSeconds(5);
     f().tick();
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.04.45"));
-    QVERIFY(engine().TurnoBianco);
+    QVERIFY(state().TurnoBianco);
 
     // Two toggles in the same second settle nothing.
-    engine().CambiaPausa();
-    engine().CambiaPausa();
-    engine().CambiaPausa();
-    QVERIFY(engine().InPausa);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 285);
+    session().CambiaPausa();
+    session().CambiaPausa();
+    session().CambiaPausa();
+    QVERIFY(state().InPausa);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 285);
     QCOMPARE(text(window().runStopCaption()), QStringLiteral("GIOCA"));
 }
 
@@ -540,7 +609,7 @@ void TestClockEngine::toggleInputs()
     QFETCH(int, input);
     auto toggle = [&] {
         if (input == 0)
-            engine().CambiaPausa();
+            session().CambiaPausa();
         else if (input == 1)
             f().press(7);
         else
@@ -548,20 +617,20 @@ void TestClockEngine::toggleInputs()
     };
     window().clearWrites();
     toggle();
-    QVERIFY(!engine().InPausa);
+    QVERIFY(!state().InPausa);
     f().advanceSeconds(3);
     toggle();
-    QVERIFY(engine().InPausa);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 297);
+    QVERIFY(state().InPausa);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 297);
     QCOMPARE(writesOf(window()),
              (QStringList {"button STOP", "menu Stop", "status Orologio: in moto", "button GIOCA",
                            "menu Gioca", "status Orologio: fermato"}));
     // Index 7 toggles while the clock runs as well, with Black to move.
     toggle();
     f().press(0);
-    QVERIFY(!engine().TurnoBianco);
+    QVERIFY(!state().TurnoBianco);
     toggle();
-    QVERIFY(engine().InPausa);
+    QVERIFY(state().InPausa);
 }
 
 void TestClockEngine::newGame_data()
@@ -615,7 +684,7 @@ void TestClockEngine::newGame()
     }
     f().selectMode(mode);
     if (running) {
-        engine().CambiaPausa();
+        session().CambiaPausa();
         f().advanceSeconds(20);
         f().press(0);
         f().advanceSeconds(5);
@@ -626,13 +695,13 @@ void TestClockEngine::newGame()
         f().tick();
     }
     window().clearWrites();
-    engine().NuovaPartita();
+    session().NuovaPartita();
 
-    QVERIFY(engine().InPausa);
-    QVERIFY(engine().TurnoBianco);
-    QCOMPARE(int {engine().NumeroMossa}, 1);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), initial);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::Black]), initial);
+    QVERIFY(state().InPausa);
+    QVERIFY(state().TurnoBianco);
+    QCOMPARE(int {state().NumeroMossa}, 1);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), initial);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::Black]), initial);
     const QString shown = faceText(initial);
     QStringList expected {"move 1",
                           "button GIOCA",
@@ -651,7 +720,7 @@ void TestClockEngine::newGame()
     QCOMPARE(writesOf(window()), expected);
     // A start right after counts White down from the initial time at move 1; a time at or
     // below zero has its flag fall at the first tick.
-    engine().CambiaPausa();
+    session().CambiaPausa();
     window().clearWrites();
     f().advanceSeconds(1);
     f().tick();
@@ -666,14 +735,14 @@ void TestClockEngine::newGameWhileRunningDropsThePeriod()
 {
     // No mode selected: the times stay as they are, the faces are rewritten anyway and the
     // status keeps its text.
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().advanceSeconds(30);
     f().options().clearOptions();
     window().clearWrites();
-    engine().NuovaPartita();
-    QVERIFY(engine().InPausa);
+    session().NuovaPartita();
+    QVERIFY(state().InPausa);
     // The running period is dropped, not settled.
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 300);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 300);
     QCOMPARE(writesOf(window()).filter(QStringLiteral("status")), QStringList());
     QCOMPARE(text(window().statusText()), QStringLiteral("Orologio: in moto"));
     QCOMPARE(writesOf(window()).filter(QStringLiteral("text ")),
@@ -701,7 +770,7 @@ void TestClockEngine::resetRequest()
 
     f().setField(11, "7");
     if (running)
-        engine().CambiaPausa();
+        session().CambiaPausa();
     f().advanceSeconds(12);
     f().signalSlots().setOptionsSlot(slot.toStdString());
     window().clearWrites();
@@ -713,8 +782,8 @@ void TestClockEngine::resetRequest()
         return;
     }
     QCOMPARE(text(f().signalSlots().optionsSlot()), QString());
-    QVERIFY(engine().InPausa);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 420);
+    QVERIFY(state().InPausa);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 420);
     // That tick shows no countdown; the next one finds the clock stopped.
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.07.00"));
     QCOMPARE(text(window().statusText()), QStringLiteral("Nuova partita rapid / blitz"));
@@ -752,13 +821,13 @@ void TestClockEngine::timeOutOnTheZeroTicks()
     QCOMPARE(writesOf(window()),
              (QStringList {"text 0 0.00.01", "text 0 0.00.01", "text 0 0.00.01", "text 0 0.00.01",
                            "text 0 0.00.01", "text 0 0.00.02"}));
-    QVERIFY(!engine().InPausa);
+    QVERIFY(!state().InPausa);
     QCOMPARE(text(window().statusText()), QStringLiteral("Tempo!"));
     QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco: tempo scaduto da 2 secondi"));
 
     // The player can still end the move; the increment lifts the time but not the mark.
     f().press(0);
-    QCOMPARE(secondsOf(engine().TempoResiduo[Side::White]), 3);
+    QCOMPARE(secondsOf(state().TempoResiduo[Side::White]), 3);
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.00.03"));
     QCOMPARE(text(window().faceWords(0)), QStringLiteral("Bianco 3 secondi"));
     QCOMPARE(window().faceForeColor(0), Colors::Red);
@@ -767,20 +836,20 @@ void TestClockEngine::timeOutOnTheZeroTicks()
 
 void TestClockEngine::timeOutOnBothFaces()
 {
-    f().startRunningAt(0, 1, 1);
+    session().applyCorrection(correctionOf(1, 2, 1, 0));
+    session().CambiaPausa();
     f().advanceSeconds(1);
     f().tick();
     QCOMPARE(window().faceForeColor(0), Colors::Red);
     f().advanceSeconds(2);
     f().press(0);
-    engine().TempoResiduo[Side::Black] = fromSeconds(2);
     f().advanceSeconds(2);
     f().tick();
     QCOMPARE(window().faceForeColor(0), Colors::Red);
     QCOMPARE(window().faceForeColor(1), Colors::Red);
     QCOMPARE(text(window().statusText()), QStringLiteral("Tempo!"));
 
-    engine().NuovaPartita();
+    session().NuovaPartita();
     QCOMPARE(window().faceForeColor(0), Colors::Black);
     QCOMPARE(window().faceForeColor(1), Colors::Black);
     QCOMPARE(window().faceBackColor(0), Colors::White);
@@ -811,9 +880,9 @@ void TestClockEngine::timeOutWithoutAZeroTick()
 void TestClockEngine::timeOutOfANegativeInitialTime()
 {
     f().setField(11, "-1");
-    engine().NuovaPartita();
+    session().NuovaPartita();
     QCOMPARE(text(window().faceText(0)), QStringLiteral("0.01.00"));
-    engine().CambiaPausa();
+    session().CambiaPausa();
     window().clearWrites();
     f().clock().advanceMilliseconds(200);
     f().tick();
@@ -825,8 +894,8 @@ void TestClockEngine::timeOutOfANegativeInitialTime()
     QCOMPARE(writesOf(window()), QStringList {"text 0 0.01.01"});
 
     // A new game clears the mark, so the same time is flagged again in the next game.
-    engine().NuovaPartita();
-    engine().CambiaPausa();
+    session().NuovaPartita();
+    session().CambiaPausa();
     window().clearWrites();
     f().tick();
     QCOMPARE(writesOf(window()).filter(QStringLiteral("fore")), QStringList {"fore 0 &H000000FF&"});
@@ -837,14 +906,17 @@ void TestClockEngine::waitingFaceIsNeverMarked()
     f().setField(13, "5");
     for (int mode : {TimeControl::RapidBlitz, TimeControl::Hourglass}) {
         f().selectMode(mode);
-        engine().NuovaPartita();
-        engine().TempoResiduo[Side::Black] = fromSeconds(-5);
-        engine().CambiaPausa();
+        session().NuovaPartita();
+        ClockCorrection overrun = session().presentState();
+        overrun.remaining[Side::Black] = fromSeconds(-5);
+        session().applyCorrection(overrun);
+        const OleColor shown = window().faceForeColor(1);
+        session().CambiaPausa();
         window().clearWrites();
         tickUntil(f().clock().milliseconds() + 3000);
         QCOMPARE(writesOf(window()).filter(QStringLiteral("fore")), QStringList());
-        QCOMPARE(window().faceForeColor(1), Colors::Black);
-        engine().CambiaPausa();
+        QCOMPARE(window().faceForeColor(1), shown);
+        session().CambiaPausa();
     }
 }
 
@@ -852,9 +924,9 @@ void TestClockEngine::twentyFourHoursIsNoTimeOut()
 {
     f().setField(0, "24");
     f().selectMode(TimeControl::LongControl);
-    engine().NuovaPartita();
+    session().NuovaPartita();
     QCOMPARE(text(window().faceText(0)), QStringLiteral("24.00.00"));
-    engine().CambiaPausa();
+    session().CambiaPausa();
     window().clearWrites();
     f().clock().advanceMilliseconds(200);
     f().tick();
@@ -912,17 +984,17 @@ void TestClockEngine::correction()
     f().setField(12, "5");
     f().setField(13, "5");
     f().selectMode(mode);
-    engine().NuovaPartita();
+    session().NuovaPartita();
     if (flagged >= 0) {
         f().startRunningAt(flagged, 1, 1);
         f().advanceSeconds(3);
         f().tick();
         QCOMPARE(window().faceForeColor(flagged), Colors::Red);
-        engine().CambiaPausa();
+        session().CambiaPausa();
     }
     const auto settingsBefore = f().settings().ValoriOpzioni();
     window().clearWrites();
-    engine().correct(correctionOf(white, black, move, player));
+    session().applyCorrection(correctionOf(white, black, move, player));
 
     // The faces show the new state as the clock always shows it, and the clock stays
     // stopped.
@@ -935,20 +1007,20 @@ void TestClockEngine::correction()
     }
     QCOMPARE(text(window().moveNumberText()), QString::number(move));
     QCOMPARE(text(window().statusText()), QStringLiteral("Tempi corretti"));
-    QVERIFY(engine().InPausa);
+    QVERIFY(state().InPausa);
     QCOMPARE(writesOf(window()).filter(QStringLiteral("button")), QStringList());
     QCOMPARE(f().settings().ValoriOpzioni(), settingsBefore);
 
     // The next start runs the chosen player's clock, and the move follows the new number.
-    engine().CambiaPausa();
+    session().CambiaPausa();
     f().advanceSeconds(spent);
     f().tick();
     QCOMPARE(text(window().faceText(player)), faceText(seconds[player] - spent));
     f().press(player);
-    QCOMPARE(secondsOf(engine().TempoResiduo[sideAt(player)]), moverAfter);
-    QCOMPARE(secondsOf(engine().TempoResiduo[opponent(sideAt(player))]), opponentAfter);
-    QCOMPARE(engine().TurnoBianco, player == 1);
-    QCOMPARE(int {engine().NumeroMossa}, player == 1 ? std::min(move + 1, 32767) : move);
+    QCOMPARE(secondsOf(state().TempoResiduo[sideAt(player)]), moverAfter);
+    QCOMPARE(secondsOf(state().TempoResiduo[opponent(sideAt(player))]), opponentAfter);
+    QCOMPARE(state().TurnoBianco, player == 1);
+    QCOMPARE(int {state().NumeroMossa}, player == 1 ? std::min(move + 1, 32767) : move);
     QCOMPARE(window().faceForeColor(player), Colors::Black);
 }
 
@@ -971,15 +1043,15 @@ void TestClockEngine::correctedFaceFlagsAgain()
     f().advanceSeconds(2);
     f().tick();
     QCOMPARE(window().faceForeColor(0), Colors::Red);
-    engine().CambiaPausa();
-    QVERIFY(engine().presentState().flagFallen[Side::White]);
+    session().CambiaPausa();
+    QVERIFY(session().presentState().flagFallen[Side::White]);
 
-    engine().correct(correctionOf(corrected, 300, 1, 0));
+    session().applyCorrection(correctionOf(corrected, 300, 1, 0));
     QCOMPARE(window().faceForeColor(0), Colors::Black);
     QCOMPARE(text(window().faceText(0)), faceText(corrected));
-    QVERIFY(!engine().presentState().flagFallen[Side::White]);
+    QVERIFY(!session().presentState().flagFallen[Side::White]);
 
-    engine().CambiaPausa();
+    session().CambiaPausa();
     for (int tick = 1; tick < flagTick; ++tick) {
         f().clock().advanceMilliseconds(200);
         f().tick();
@@ -997,19 +1069,19 @@ void TestClockEngine::correctionWhileRunningChangesNothing()
 {
     f().startRunningAt(1, 12, 250);
     f().advanceSeconds(30);
-    const ClockEngine before = engine();
+    const ClockState before = state();
     window().clearWrites();
-    engine().correct(correctionOf(60, 60, 3, 0));
+    session().applyCorrection(correctionOf(60, 60, 3, 0));
     // A move number the clock cannot hold is no correction either, stopped or not.
-    engine().CambiaPausa();
-    const ClockEngine stopped = engine();
+    session().CambiaPausa();
+    const ClockState stopped = state();
     window().clearWrites();
-    engine().correct(correctionOf(60, 60, 0, 0));
+    session().applyCorrection(correctionOf(60, 60, 0, 0));
 
     QCOMPARE(writesOf(window()), QStringList());
-    QCOMPARE(engine().TempoResiduo, stopped.TempoResiduo);
-    QCOMPARE(engine().NumeroMossa, before.NumeroMossa);
-    QCOMPARE(engine().TurnoBianco, before.TurnoBianco);
+    QCOMPARE(state().TempoResiduo, stopped.TempoResiduo);
+    QCOMPARE(state().NumeroMossa, before.NumeroMossa);
+    QCOMPARE(state().TurnoBianco, before.TurnoBianco);
     QCOMPARE(secondsOf(stopped.TempoResiduo[Side::Black]), 220);
     QCOMPARE(stopped.TempoResiduo[Side::White], before.TempoResiduo[Side::White]);
 }
@@ -1018,17 +1090,17 @@ void TestClockEngine::presentState()
 {
     f().selectMode(TimeControl::Hourglass);
     f().setField(13, "5");
-    engine().NuovaPartita();
+    session().NuovaPartita();
     f().startRunningAt(1, 9, 100);
     f().advanceSeconds(20);
     // Running, the state is what the faces show: the hourglass gives White Black's 20 s.
-    ClockCorrection state = engine().presentState();
+    ClockCorrection state = session().presentState();
     QCOMPARE(secondsOf(state.remaining[Side::Black]), 80);
     QCOMPARE(secondsOf(state.remaining[Side::White]), 320);
     QCOMPARE(int {state.moveNumber}, 9);
     QCOMPARE(state.playerToMove, Side::Black);
-    engine().CambiaPausa();
-    state = engine().presentState();
+    session().CambiaPausa();
+    state = session().presentState();
     QCOMPARE(secondsOf(state.remaining[Side::Black]), 80);
     QCOMPARE(secondsOf(state.remaining[Side::White]), 320);
     QCOMPARE(state.flagFallen, (PerSide<bool> {false, false}));

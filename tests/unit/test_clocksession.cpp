@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clock session on plain controls: the events it tells, the times key's sentence, the
-// correction it forwards, and the Options dialog's OK and Annulla run on the plain forms.
+// The clock session on plain controls: the events it tells, what the clock says and its
+// times key's and orientation sentences, the correction it forwards, and the Options
+// dialog's OK and Annulla run on the plain forms.
 
 #include "clockfixture.h"
 
 #include "app/optionscommand.h"
 #include "platform/mainwindowcontrols.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <memory>
@@ -133,8 +135,12 @@ private Q_SLOTS:
 
     void events_data();
     void events();
+    void speech_data();
+    void speech();
     void spokenTimes_data();
     void spokenTimes();
+    void orientationFromTheSameWords();
+    void correctionReadsNoSetting();
     void correctionGoesToTheEngine();
     void optionsCommand_data();
     void optionsCommand();
@@ -144,9 +150,11 @@ private:
     ClockFixture &f() { return *m_fixture; }
     ClockSession &session() { return f().window().session(); }
     // One step of a little script: "space", "tick", "press 0", "wait 3", "new", "ask new",
-    // "zero 0" (the face's time set to nothing left), "mode 2", "field 12 5" (an Options
+    // "zero 0" (the face's time corrected to nothing left), "mode 2", "field 12 5" (an Options
     // field's text), "correct 61 42 12 1" (both times in seconds, the move, the player to
-    // move), "start-up" (the main window's start-up values).
+    // move), "start-up" (the main window's start-up values), "dialog <text>" (a dialog's
+    // status), "skew" (every reading of the clock moves it on by a second), "listen" (what
+    // the clock said so far forgotten).
     void play(const QString &step);
 
     std::unique_ptr<ClockFixture> m_fixture;
@@ -174,9 +182,11 @@ void TestClockSession::play(const QString &step)
         session().NuovaPartita();
     else if (words[0] == QLatin1String("ask") && words[1] == QLatin1String("new"))
         f().signalSlots().setOptionsSlot(SlotValue::NewGameRequested);
-    else if (words[0] == QLatin1String("zero"))
-        f().engine().TempoResiduo[sideAt(n)] = 0;
-    else if (words[0] == QLatin1String("mode"))
+    else if (words[0] == QLatin1String("zero")) {
+        ClockCorrection state = session().presentState();
+        state.remaining[sideAt(n)] = 0;
+        session().applyCorrection(state);
+    } else if (words[0] == QLatin1String("mode"))
         f().selectMode(n);
     else if (words[0] == QLatin1String("field"))
         f().setField(n, words[2].toStdString());
@@ -187,7 +197,13 @@ void TestClockSession::play(const QString &step)
         correction.playerToMove = sideAt(words[4].toInt());
         session().applyCorrection(correction);
     } else if (words[0] == QLatin1String("start-up"))
-        f().engine().resetState();
+        session().startUp(f().impostazioni(), f().scorciatoie(), DialogLoading::AtOnce);
+    else if (words[0] == QLatin1String("dialog"))
+        f().mainWindowControls().setStatusText(words.mid(1).join(QLatin1Char(' ')).toStdString());
+    else if (words[0] == QLatin1String("listen"))
+        f().window().clearSaid();
+    else if (words[0] == QLatin1String("skew"))
+        f().clock().setAdvancePerReading(1000);
     else
         QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
 }
@@ -197,6 +213,8 @@ void TestClockSession::events_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("told");
 
+    const QString ZeroWhite = "corrected 300 300 move 1 Bianco to 0 300 move 1 Bianco";
+    const QString ZeroBlack = "corrected 300 300 move 1 Bianco to 300 0 move 1 Bianco";
     const QStringList longControl {"mode 0",    "field 1 5", "field 2 1", "field 4 1",
                                    "field 3 2", "field 7 4", "new"};
 
@@ -231,9 +249,9 @@ void TestClockSession::events_data()
                         "Bianco move 1 used 5 left 295, faces 295 300"};
     QTest::newRow("a flag, once, on the first tick of the zero second, before \"Tempo!\"")
         << QStringList {"zero 0", "space", "tick", "tick", "wait 1", "tick"}
-        << QStringList {"running", "flag Bianco after \"Orologio: in moto\""};
+        << QStringList {ZeroWhite, "running", "flag Bianco after \"Orologio: in moto\""};
     QTest::newRow("Black's flag") << QStringList {"zero 1", "space", "press 0", "tick"}
-                                  << QStringList {"running",
+                                  << QStringList {ZeroBlack, "running",
                                                   "Bianco move 1 used 0 left 300, "
                                                   "faces 300 0",
                                                   "flag Nero after \"Mossa al Nero\""};
@@ -257,9 +275,13 @@ void TestClockSession::events_data()
         << QStringList {"space", "correct 61 42 12 1"} << QStringList {"running"};
     QTest::newRow("a corrected flag falls again")
         << QStringList {"zero 0", "space", "tick", "space", "correct 0 300 1 0", "space", "tick"}
-        << QStringList {"running", "flag Bianco after \"Orologio: in moto\"",
-                        "stopped", "corrected 0 300 move 1 Bianco to 0 300 move 1 Bianco",
-                        "running", "flag Bianco after \"Orologio: in moto\""};
+        << QStringList {ZeroWhite,
+                        "running",
+                        "flag Bianco after \"Orologio: in moto\"",
+                        "stopped",
+                        "corrected 0 300 move 1 Bianco to 0 300 move 1 Bianco",
+                        "running",
+                        "flag Bianco after \"Orologio: in moto\""};
     QTest::newRow("a new game while stopped stops all the same")
         << QStringList {"new"} << QStringList {"stopped", "new rapid game: 300 s + 0 s"};
     QTest::newRow("a new game while running, a move begun before it not told")
@@ -282,6 +304,90 @@ void TestClockSession::events()
     for (const QString &step : steps)
         play(step);
     QCOMPARE(log.log(), told);
+}
+
+void TestClockSession::speech_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // "<kind>: <text>", kind status, flag or warning.
+    QTest::addColumn<QStringList>("said");
+
+    QTest::newRow("every status shown is said, and said again when shown again")
+        << QStringList {"new", "new"}
+        << QStringList {"status: Nuova partita rapid / blitz",
+                        "status: Nuova partita rapid / blitz"};
+    QTest::newRow("a correction is said with the times and the move it set")
+        << QStringList {"correct 61 42 12 1"}
+        << QStringList {"status: Tempi corretti: Bianco 1 minuto e 1 secondo, Nero 42 secondi, "
+                        "mossa 12, tocca al Nero"};
+    QTest::newRow("a dialog's status is said like the clock's")
+        << QStringList {"dialog È stata selezionata una nuova cadenza"}
+        << QStringList {"status: È stata selezionata una nuova cadenza"};
+    QTest::newRow("the flag: once, with the player, at the tick that writes \"Tempo!\"")
+        << QStringList {"zero 0", "listen", "space", "tick", "tick", "tick"}
+        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco"};
+    QTest::newRow("Black's flag, after the move")
+        << QStringList {"zero 1", "listen", "space", "press 0", "tick"}
+        << QStringList {"status: Orologio: in moto", "status: Mossa al Nero", "flag: Tempo! Nero"};
+    QTest::newRow("the flag said again after another status")
+        << QStringList {"zero 0",
+                        "listen",
+                        "space",
+                        "tick",
+                        "dialog È stata selezionata una nuova cadenza",
+                        "tick"}
+        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco",
+                        "status: È stata selezionata una nuova cadenza", "flag: Tempo! Bianco"};
+    QTest::newRow("a restart on a face at zero says the flag again")
+        << QStringList {"zero 0", "listen", "space", "tick", "space", "space", "tick"}
+        << QStringList {"status: Orologio: in moto", "flag: Tempo! Bianco",
+                        "status: Orologio: fermato", "status: Orologio: in moto",
+                        "flag: Tempo! Bianco"};
+    QTest::newRow("a low-time warning at the tick that crosses the point")
+        << QStringList {"correct 11 300 1 0",
+                        "listen",
+                        "space",
+                        "tick",
+                        "wait 1",
+                        "tick",
+                        "wait 1",
+                        "tick"}
+        << QStringList {"status: Orologio: in moto", "warning: Bianco: 10 secondi"};
+    // A second reading of the clock after the tick's would see 10 s at the first tick, too
+    // late for the point.
+    QTest::newRow("the warning follows the tick's one reading")
+        << QStringList {"correct 11 300 1 0", "listen", "space", "skew", "tick", "tick"}
+        << QStringList {"status: Orologio: in moto", "warning: Bianco: 10 secondi"};
+    QTest::newRow("a stop ends the period: no warning for a point already passed")
+        << QStringList {"correct 11 300 1 0",
+                        "listen",
+                        "space",
+                        "tick",
+                        "wait 2",
+                        "space",
+                        "tick",
+                        "space",
+                        "tick",
+                        "wait 1",
+                        "tick"}
+        << QStringList {"status: Orologio: in moto", "status: Orologio: fermato",
+                        "status: Orologio: in moto"};
+}
+
+void TestClockSession::speech()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, said);
+    f().window().clearSaid();
+    for (const QString &step : steps)
+        play(step);
+    const QHash<SpeechKind, QString> kinds {{SpeechKind::Status, "status"},
+                                            {SpeechKind::Flag, "flag"},
+                                            {SpeechKind::Warning, "warning"}};
+    QStringList heard;
+    for (const SpeechMessage &m : f().window().said())
+        heard << kinds.value(m.kind, "other") + QStringLiteral(": ") + text(m.text);
+    QCOMPARE(heard, said);
 }
 
 void TestClockSession::spokenTimes_data()
@@ -317,6 +423,38 @@ void TestClockSession::spokenTimes()
     QCOMPARE(text(session().spokenTimes()), said);
 }
 
+void TestClockSession::orientationFromTheSameWords()
+{
+    // Where the game stands and the times key build on the faces' words as they show.
+    for (const char *step : {"space", "wait 3", "press 0", "wait 61", "tick"})
+        play(QString::fromLatin1(step));
+    QCOMPARE(text(session().orientation()),
+             QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 3 minuti e 59 secondi, tocca al "
+                            "Nero, orologio in moto. Spazio avvia e ferma, F12 ripete i tempi."));
+    QCOMPARE(text(session().spokenTimes()),
+             QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 3 minuti e 59 secondi, mossa 1, "
+                            "tocca al Nero"));
+    play("space");
+    QVERIFY(
+        text(session().orientation()).contains(QStringLiteral("tocca al Nero, orologio fermo.")));
+}
+
+void TestClockSession::correctionReadsNoSetting()
+{
+    // The Options dialog closed by Annulla: the clock's state for the correction window, and
+    // the correction itself, leave it unloaded.
+    f().impostazioni().unload();
+    const int loads = f().optionsLoads();
+    CorrectableClock &clock = session();
+    ClockCorrection state = clock.presentState();
+    QCOMPARE(secondsOf(state.remaining[Side::White]), 300);
+    state.remaining[Side::Black] = fromSeconds(100);
+    clock.applyCorrection(state);
+    QVERIFY(!f().impostazioni().ifLoaded());
+    QCOMPARE(f().optionsLoads(), loads);
+    QCOMPARE(text(f().window().faceText(1)), QStringLiteral("0.01.40"));
+}
+
 void TestClockSession::correctionGoesToTheEngine()
 {
     CorrectableClock &clock = session();
@@ -339,7 +477,7 @@ void TestClockSession::correctionGoesToTheEngine()
     QVERIFY(clock.isClockRunning());
     correction.moveNumber = 30;
     clock.applyCorrection(correction);
-    QCOMPARE(int {f().engine().NumeroMossa}, 12);
+    QCOMPARE(int {f().state().NumeroMossa}, 12);
 }
 
 void TestClockSession::optionsCommand_data()
@@ -386,7 +524,7 @@ void TestClockSession::optionsCommand()
     f().options().setCheckValue(side);
     f().window().clearWrites();
     ScriptedPrompts prompts(yes);
-    runOptionsCommand(static_cast<OptionsCommand>(command), f().options(), f(), prompts);
+    runOptionsCommand(static_cast<OptionsCommand>(command), f().options(), f().program(), prompts);
 
     QCOMPARE(prompts.refused, -1);
     QCOMPARE(prompts.questions, questions);
@@ -413,7 +551,7 @@ void TestClockSession::refusedFieldStoresNothing()
     f().window().clearWrites();
     const SettingsModel::StoredCopy before = f().settings().ValoriOpzioni();
     ScriptedPrompts prompts(true);
-    runOptionsCommand(OptionsCommand::Ok, f().options(), f(), prompts);
+    runOptionsCommand(OptionsCommand::Ok, f().options(), f().program(), prompts);
 
     QCOMPARE(prompts.refused, int {TimeControl::SecondStageHours});
     QCOMPARE(prompts.questions, 0);

@@ -2,8 +2,6 @@
 // The correction window's fields: how they open on the clock's state, the two minutes of a
 // penalty, and which field is refused, with what message, before anything is applied.
 
-#include "sideat.h"
-
 #include "app/correctionfields.h"
 
 #include <QTest>

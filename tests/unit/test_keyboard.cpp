@@ -171,10 +171,10 @@ void TestKeyboard::dispatch()
         runWithFaceToMove(toMove);
         f().advanceSeconds(4);
         f().keyPress(code);
-        const bool moved = f().engine().TurnoBianco != (toMove == 0);
+        const bool moved = f().state().TurnoBianco != (toMove == 0);
         QCOMPARE(moved, toMove == face);
         QCOMPARE(f().window().writes().empty(), !moved);
-        QVERIFY(!f().engine().InPausa);
+        QVERIFY(!f().state().InPausa);
     }
 }
 
@@ -186,12 +186,12 @@ void TestKeyboard::spaceBarToggles()
     f().impostazioni().unload();
     f().scorciatoie().unload();
     f().keyPress(32);
-    QVERIFY(!f().engine().InPausa);
+    QVERIFY(!f().state().InPausa);
     QCOMPARE(text(f().forms().names()), QStringLiteral("Orologio"));
     f().advanceSeconds(2);
     f().keyPress(32);
-    QVERIFY(f().engine().InPausa);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 298);
+    QVERIFY(f().state().InPausa);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 298);
     // The stop asks the settings whether the hourglass credits the waiting player, which
     // loads the Options dialog; the Shortcuts dialog stays unread.
     QCOMPARE(text(f().forms().names()), QStringLiteral("Orologio Impostazioni"));
@@ -219,7 +219,7 @@ void TestKeyboard::pressLoadsShortcutsBeforeOptions()
     f().keyPress(97);
     QCOMPARE(text(f().forms().names()), QStringLiteral("Orologio Scorciatoie Impostazioni"));
     // Both were filled from their stored copies: "a" is yellow and presses Black's face.
-    QVERIFY(f().engine().TurnoBianco);
+    QVERIFY(f().state().TurnoBianco);
     QVERIFY(!f().scorciatoie().isVisible());
     QVERIFY(!f().impostazioni().isVisible());
 }
@@ -230,8 +230,8 @@ void TestKeyboard::heldKeyEndsOneMove()
     f().advanceSeconds(3);
     for (int repeat = 0; repeat < 5; ++repeat)
         f().keyPress(97);
-    QVERIFY(!f().engine().TurnoBianco);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 197);
+    QVERIFY(!f().state().TurnoBianco);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 197);
     QCOMPARE(std::count(f().window().writes().begin(), f().window().writes().end(),
                         std::string("status Mossa al Nero")),
              1);
@@ -243,7 +243,7 @@ void TestKeyboard::repaintedKeyActsAtOnce()
     f().shortcuts().setKeyBackColor(28, Colors::Red);
     runWithFaceToMove(1);
     f().keyPress(97);
-    QVERIFY(f().engine().TurnoBianco);
+    QVERIFY(f().state().TurnoBianco);
 
     // A key of neither side presses no face.
     f().shortcuts().setKeyBackColor(47, Colors::Green);
@@ -251,7 +251,7 @@ void TestKeyboard::repaintedKeyActsAtOnce()
     f().keyPress(109);
     runWithFaceToMove(0);
     f().keyPress(109);
-    QVERIFY(f().engine().TurnoBianco);
+    QVERIFY(f().state().TurnoBianco);
     QVERIFY(f().window().writes().empty());
 }
 
@@ -270,7 +270,7 @@ void TestKeyboard::firstCloseCapturesTheSides()
 
     runWithFaceToMove(1);
     f().keyPress(97);
-    QVERIFY(f().engine().TurnoBianco);
+    QVERIFY(f().state().TurnoBianco);
 }
 
 void TestKeyboard::laterAnnullaLosesTheRepaint()
@@ -284,7 +284,7 @@ void TestKeyboard::laterAnnullaLosesTheRepaint()
 
     runWithFaceToMove(0);
     f().keyPress(97);
-    QVERIFY(!f().engine().TurnoBianco);
+    QVERIFY(!f().state().TurnoBianco);
     QCOMPARE(f().shortcuts().keyBackColor(28), Colors::Yellow);
 }
 

@@ -101,10 +101,10 @@ void TestSettingsModel::laterCloseStoresNothing()
     f().impostazioni().show();
     f().setField(12, "3");
     // The open dialog's edit acts at once, before any OK.
-    f().engine().CambiaPausa();
+    f().session().CambiaPausa();
     f().advanceSeconds(2);
     f().press(0);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 301);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 301);
 
     const SettingsModel::StoredCopy before = stored();
     f().options().requestUnload();
@@ -113,7 +113,7 @@ void TestSettingsModel::laterCloseStoresNothing()
     QCOMPARE(text(f().options().fieldText(12)), QStringLiteral("0"));
     f().advanceSeconds(2);
     f().press(1);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::Black]), 298);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::Black]), 298);
 }
 
 void TestSettingsModel::readLoadsTheDialogHidden()
@@ -222,15 +222,15 @@ void TestSettingsModel::readerUsesStoredValue()
     f().setField(12, "7");
     settings().Store(f().options());
     f().setField(12, "sette");
-    f().engine().CambiaPausa();
+    f().session().CambiaPausa();
     f().advanceSeconds(1);
     f().press(0);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 306);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 306);
 
     // New game: the initial minutes likewise.
     f().setField(11, "");
-    f().engine().NuovaPartita();
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 300);
+    f().session().NuovaPartita();
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 300);
 
     // Long control: moves of the second control read as a real, stored value if not one.
     const char *fields[] = {"2", "0", "40", "0", "1", "0", "20", "10", "0", "30", "30"};
@@ -264,7 +264,7 @@ void TestSettingsModel::secondControlBeyondTheLastMove()
     QCOMPARE(stages.firstEnd, 0);
     QCOMPARE(stages.secondEnd, 0);
     // So move 1 is in the third control only: its increment, not the first's as well.
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 597);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 597);
 
     // Once a valid pair is stored, an out-of-range pair falls back to it.
     f().setField(2, "40");
@@ -306,17 +306,17 @@ void TestSettingsModel::resetRequestSkipsTheCapture()
 void TestSettingsModel::modeChangedInOpenDialogActsAtNextMove()
 {
     f().impostazioni().show();
-    f().engine().CambiaPausa();
+    f().session().CambiaPausa();
     f().advanceSeconds(10);
     f().press(0);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 290);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 290);
     // Mid-game: the long control's move 1 increment applies to Black's move 1.
     f().setField(2, "40");
     f().setField(3, "15");
     f().selectMode(TimeControl::LongControl);
     f().advanceSeconds(10);
     f().press(1);
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::Black]), 305);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::Black]), 305);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsModel)

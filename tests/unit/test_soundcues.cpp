@@ -69,7 +69,7 @@ void TestSoundCues::cues()
     SoundCues cues;
     QString given;
     for (const Tick &tick : ticks) {
-        const auto cue = cues.update(tick.running, tick.face, fromSeconds(tick.seconds));
+        const auto cue = cues.update(tick.running, sideAt(tick.face), fromSeconds(tick.seconds));
         given += !cue                         ? QLatin1Char('.')
             : *cue == SoundCues::Cue::LowTime ? QLatin1Char('W')
                                               : QLatin1Char('F');

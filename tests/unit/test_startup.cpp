@@ -51,7 +51,7 @@ void TestStartUp::init()
 
 void TestStartUp::startUpState()
 {
-    const ClockEngine &clock = f().engine();
+    const ClockState clock = f().state();
     QVERIFY(clock.InPausa);
     QVERIFY(clock.TurnoBianco);
     QCOMPARE(int {clock.NumeroMossa}, 1);
@@ -96,7 +96,7 @@ void TestStartUp::startUpState()
 
 void TestStartUp::newGameAtOnce()
 {
-    f().engine().NuovaPartita();
+    f().session().NuovaPartita();
     QCOMPARE(text(f().window().faceText(0)), QStringLiteral("0.05.00"));
     QCOMPARE(text(f().window().faceText(1)), QStringLiteral("0.05.00"));
     QCOMPARE(text(f().window().moveNumberText()), QStringLiteral("1"));
@@ -106,13 +106,13 @@ void TestStartUp::newGameAtOnce()
 
 void TestStartUp::playAtOnce()
 {
-    f().engine().CambiaPausa();
+    f().session().CambiaPausa();
     f().advanceSeconds(10);
     f().tick();
     QCOMPARE(text(f().window().faceText(0)), QStringLiteral("0.04.50"));
     f().press(0);
     // Rapid / blitz with no increment.
-    QCOMPARE(secondsOf(f().engine().TempoResiduo[Side::White]), 290);
+    QCOMPARE(secondsOf(f().state().TempoResiduo[Side::White]), 290);
     QCOMPARE(text(f().window().faceText(0)), QStringLiteral("0.04.50"));
 }
 

@@ -65,11 +65,11 @@ void TestSteadyClock::periodCost()
     ClockFixture fixture;
     fixture.start();
     fixture.clock().setMilliseconds(startMs);
-    fixture.engine().CambiaPausa();
+    fixture.session().CambiaPausa();
     fixture.clock().setMilliseconds(stopMs);
-    fixture.engine().CambiaPausa();
-    QCOMPARE(secondsOf(fixture.engine().TempoResiduo[Side::White]), 300 - cost);
-    QCOMPARE(secondsOf(fixture.engine().TempoResiduo[Side::Black]), 300);
+    fixture.session().CambiaPausa();
+    QCOMPARE(secondsOf(fixture.state().TempoResiduo[Side::White]), 300 - cost);
+    QCOMPARE(secondsOf(fixture.state().TempoResiduo[Side::Black]), 300);
 }
 
 void TestSteadyClock::nextTick_data()

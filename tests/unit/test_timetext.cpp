@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a face shows for a remaining time, and how a settings field is read as a number.
 
-#include "sideat.h"
-
 #include "engine/spokentime.h"
 #include "platform/localeconventions.h"
+
+#include "engine/side.h"
 
 #include <QTest>
 

@@ -56,7 +56,7 @@ private Q_SLOTS:
     void announcements();
 
 private:
-    Orologio &mainWindow() { return m_app->orologio().get(); }
+    Orologio &mainWindow() { return m_app->program().orologio().getAs<Orologio>(); }
     Correzione &opened();
     QString lastAnnouncement()
     {
@@ -71,12 +71,11 @@ private:
 void TestCorrezione::initTestCase()
 {
     setUpApplication();
-    Announcer::setAlwaysAnnounce(true);
 }
 
 void TestCorrezione::init()
 {
-    m_app = startApp(m_clock);
+    m_app = startApp(m_clock, VelantoApp::TickSource::Manual, 0, Announcer::Announcing::Always);
 }
 
 void TestCorrezione::cleanup()
@@ -87,7 +86,7 @@ void TestCorrezione::cleanup()
 Correzione &TestCorrezione::opened()
 {
     mainWindow().mnuClockCorrect()->trigger();
-    auto *window = m_app->correzione().ifLoaded();
+    auto *window = m_app->program().correzione().ifLoadedAs<Correzione>();
     Q_ASSERT(window);
     QApplication::setActiveWindow(window);
     return *window;
@@ -143,13 +142,13 @@ void TestCorrezione::layout()
 void TestCorrezione::builtOnlyWhenChosen()
 {
     // Start-up and the first frame build no correction window.
-    QVERIFY(!m_app->correzione().isLoaded());
-    QCOMPARE(QString::fromStdString(m_app->forms().names()),
+    QVERIFY(!m_app->program().correzione().isLoaded());
+    QCOMPARE(QString::fromStdString(m_app->program().forms().names()),
              QStringLiteral("Orologio Impostazioni Scorciatoie"));
     Correzione &first = opened();
     QVERIFY(first.isVisible());
     first.Comando(1)->click();
-    QVERIFY(!m_app->correzione().isLoaded());
+    QVERIFY(!m_app->program().correzione().isLoaded());
 }
 
 void TestCorrezione::shownModalAndCentred()
@@ -246,9 +245,9 @@ void TestCorrezione::windowKeys()
     // The key acts as it is let go, as a button's click does: the window is still there
     // for the release.
     QTest::keyPress(target, static_cast<Qt::Key>(key));
-    QVERIFY(m_app->correzione().isVisible());
+    QVERIFY(m_app->program().correzione().isVisible());
     QTest::keyRelease(target, static_cast<Qt::Key>(key));
-    QCOMPARE(m_app->correzione().isVisible(), stays);
+    QCOMPARE(m_app->program().correzione().isVisible(), stays);
     if (stays) {
         QCOMPARE(window.Minuti(1)->text(), QStringLiteral("9"));
         QCOMPARE(window.focusWidget(), target);
@@ -279,7 +278,7 @@ void TestCorrezione::clickLeavesTheFocus()
     QTest::mouseClick(window.findChild<QAbstractButton *>(clicked), Qt::LeftButton);
     QCOMPARE(window.focusWidget(), window.Secondi(0));
     QTest::keyClick(window.Secondi(0), Qt::Key_Return);
-    QVERIFY(!m_app->correzione().isVisible());
+    QVERIFY(!m_app->program().correzione().isVisible());
     QCOMPARE(mainWindow().Etichetta(1)->caption(), blackFace);
     // The player to move has the white face.
     QCOMPARE(mainWindow().Etichetta(1)->backColor() == Colors::White, blackToMove);
@@ -329,7 +328,7 @@ void TestCorrezione::playerToMoveByKeys()
     QVERIFY(window.Turno(chosen)->isChecked());
     QVERIFY(!window.Turno(1 - chosen)->isChecked());
     QCOMPARE(window.focusWidget()->objectName(), focused);
-    QVERIFY(m_app->correzione().isVisible());
+    QVERIFY(m_app->program().correzione().isVisible());
 }
 
 void TestCorrezione::names_data()
@@ -370,7 +369,11 @@ void TestCorrezione::announcements()
 {
     // White's time is past the flag; White's hours say so. The opening says nothing of its
     // own: the screen reader names the focused field first.
-    mainWindow().engine().TempoResiduo = {fromSeconds(-1), fromSeconds(75)};
+    ClockCorrection overrun = mainWindow().session().presentState();
+    overrun.remaining = {fromSeconds(-1), fromSeconds(75)};
+    mainWindow().session().applyCorrection(overrun);
+    // A key ends the wait behind "Tempi corretti": what the window says is heard at once.
+    mainWindow().announcer().keyPressed();
     const QString before = lastAnnouncement();
     Correzione &window = opened();
     QCOMPARE(lastAnnouncement(), before);

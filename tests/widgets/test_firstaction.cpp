@@ -34,7 +34,7 @@ QString text(const std::string &s)
 }
 
 // Everything a user or a reader of the clock can tell apart, one line each.
-QStringList snapshot(VelantoApp &app)
+QStringList snapshot(ClockProgram &app)
 {
     QStringList lines;
     lines << QStringLiteral("Forms: ") + text(app.forms().names());
@@ -45,7 +45,7 @@ QStringList snapshot(VelantoApp &app)
                      .arg(slot->isLoaded())
                      .arg(slot->isVisible());
     }
-    if (Orologio *window = app.orologio().ifLoaded()) {
+    if (Orologio *window = app.orologio().ifLoadedAs<Orologio>()) {
         for (int i = 0; i < Orologio::LabelCount; ++i) {
             const LabelControl *label = window->Etichetta(i);
             lines << QStringLiteral("Etichetta(%1) \"%2\" %3 %4")
@@ -55,7 +55,7 @@ QStringList snapshot(VelantoApp &app)
         lines << QStringLiteral("Pulsante \"%1\"").arg(window->Pulsante()->caption());
         lines << QStringLiteral("mnuClockPause \"%1\"").arg(window->mnuClockPause()->text());
         lines << QStringLiteral("status \"%1\"").arg(window->statusText());
-        const ClockEngine &clock = window->engine();
+        const ClockState clock = window->state();
         lines << QStringLiteral("clock InPausa %1 TurnoBianco %2 NumeroMossa %3 Tempo %4 %5")
                      .arg(clock.InPausa)
                      .arg(clock.TurnoBianco)
@@ -134,11 +134,11 @@ QStringList TestFirstAction::play(DialogLoading loading, const QString &action)
                        loading);
         app.start();
         // Nothing may have run the put-off load yet: no event has been processed.
-        if (app.forms().hasDeferred() != (loading == DialogLoading::Deferred)) {
+        if (app.program().forms().hasDeferred() != (loading == DialogLoading::Deferred)) {
             QTest::qFail("the dialogs were not put off as asked", __FILE__, __LINE__);
             return {};
         }
-        Orologio &window = *app.orologio().ifLoaded();
+        Orologio &window = *app.program().orologio().ifLoadedAs<Orologio>();
         QApplication::setActiveWindow(&window);
 
         if (action == "table key") {
@@ -162,7 +162,7 @@ QStringList TestFirstAction::play(DialogLoading loading, const QString &action)
             clock.advanceSeconds(7);
             window.timerTick();
         } else if (action.startsWith("player ")) {
-            ScenarioRunner runner(app, clock, responder);
+            ScenarioRunner runner(app.program(), clock, responder);
             ScenarioParser::Error error;
             const auto scenario = ScenarioParser::parseText(QStringLiteral("first-action.scn"),
                                                             action.mid(7).toUtf8(), &error);
@@ -179,10 +179,10 @@ QStringList TestFirstAction::play(DialogLoading loading, const QString &action)
             QTest::qFail("no such action", __FILE__, __LINE__);
             return {};
         }
-        shows = snapshot(app);
-        shows << QStringLiteral("running: %1").arg(app.isRunning());
+        shows = snapshot(app.program());
+        shows << QStringLiteral("running: %1").arg(app.program().isRunning());
         // The dialogs the action put off building have been built by now, whatever it was.
-        if (app.forms().hasDeferred())
+        if (app.program().forms().hasDeferred())
             shows << QStringLiteral("still put off");
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -238,9 +238,9 @@ void TestFirstAction::firstFrameBuildsTheDialogs()
     {
         VelantoApp app(clock, VelantoApp::TickSource::Manual, LocaleConventions::italian());
         app.start();
-        QVERIFY(app.forms().hasDeferred());
+        QVERIFY(app.program().forms().hasDeferred());
         // Nothing else happens: the main window's first frame alone builds them.
-        QTRY_VERIFY(!app.forms().hasDeferred());
+        QTRY_VERIFY(!app.program().forms().hasDeferred());
         const QList<QWidget *> windows = QApplication::topLevelWidgets();
         const auto built = [&windows](const QString &name) {
             return std::any_of(windows.begin(), windows.end(),
@@ -248,7 +248,8 @@ void TestFirstAction::firstFrameBuildsTheDialogs()
         };
         QVERIFY(built(QStringLiteral("Impostazioni")));
         QVERIFY(built(QStringLiteral("Scorciatoie")));
-        QCOMPARE(text(app.forms().names()), QStringLiteral("Orologio Impostazioni Scorciatoie"));
+        QCOMPARE(text(app.program().forms().names()),
+                 QStringLiteral("Orologio Impostazioni Scorciatoie"));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -52,7 +52,7 @@ Informazioni &TestInformazioni::shownDialog()
     auto *item = mainWindow().findChild<QAction *>(QStringLiteral("mnuHelpAbout"));
     Q_ASSERT(item);
     item->trigger();
-    Informazioni *dialog = m_app->informazioni().ifLoaded();
+    Informazioni *dialog = m_app->informazioni().ifLoadedAs<Informazioni>();
     Q_ASSERT(dialog);
     return *dialog;
 }

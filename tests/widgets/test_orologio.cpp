@@ -9,7 +9,6 @@
 #include "platform/qt/keyevents.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
-#include "sideat.h"
 #include "startedapp.h"
 
 #include <QAccessible>
@@ -58,11 +57,6 @@ private Q_SLOTS:
     void tabReachesTheDispatch();
     void noNotificationWithoutAssistiveTechnology();
     void timesKeySaysTheFacesAndChangesNothing();
-    void flagIsSaidBeforeTheNextMessage();
-    void messagesHeardWholeAndInOrder_data();
-    void messagesHeardWholeAndInOrder();
-    void flagWrittenAtEveryTickIsSaidOnce();
-    void lowTimeWarningGivesWayToAKey();
     void focusTellsTheState();
     void focusBackTellsTheStateFromElsewhereOnly_data();
     void focusBackTellsTheStateFromElsewhereOnly();
@@ -78,6 +72,7 @@ private:
     Orologio &window() { return m_app.mainWindow(); }
     void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier);
     QString announced();
+    void listen();
     QStringList allAnnounced();
 
     StartedApp m_app;
@@ -293,12 +288,11 @@ QString TestOrologio::announced()
 
 // Announcements are made only while an assistive technology listens, as when a screen reader
 // runs; the offscreen platform has no accessibility bridge, so these tests ask for them.
-class AssistiveTechnology
+void TestOrologio::listen()
 {
-public:
-    AssistiveTechnology() { Announcer::setAlwaysAnnounce(true); }
-    ~AssistiveTechnology() { Announcer::setAlwaysAnnounce(false); }
-};
+    m_app.restartListening();
+    QApplication::setActiveWindow(&window());
+}
 
 void TestOrologio::noNotificationWithoutAssistiveTechnology()
 {
@@ -311,7 +305,7 @@ void TestOrologio::noNotificationWithoutAssistiveTechnology()
 
 void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
 {
-    const AssistiveTechnology listening;
+    listen();
     sendKey(Qt::Key_Space, QStringLiteral(" "));
     m_app.clock().advanceSeconds(3);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
@@ -320,15 +314,15 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
              QStringLiteral("Bianco 4 minuti e 57 secondi"));
     QCOMPARE(window().Etichetta(0)->accessibleDescription(), QStringLiteral("0.04.57"));
 
-    const ClockEngine before = window().engine();
+    const ClockState before = window().state();
     sendKey(Qt::Key_F12, QString());
     QCOMPARE(announced(),
              QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 5 minuti, mossa 1, tocca al Nero"));
     QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
-    QCOMPARE(window().engine().TurnoBianco, before.TurnoBianco);
-    QCOMPARE(window().engine().InPausa, before.InPausa);
-    QCOMPARE(window().engine().TempoResiduo, before.TempoResiduo);
-    QCOMPARE(window().engine().NumeroMossa, before.NumeroMossa);
+    QCOMPARE(window().state().TurnoBianco, before.TurnoBianco);
+    QCOMPARE(window().state().InPausa, before.InPausa);
+    QCOMPARE(window().state().TempoResiduo, before.TempoResiduo);
+    QCOMPARE(window().state().NumeroMossa, before.NumeroMossa);
 
     // Stopped, the key says the same; with Ctrl it is no times key.
     sendKey(Qt::Key_Space, QStringLiteral(" "));
@@ -336,34 +330,9 @@ void TestOrologio::timesKeySaysTheFacesAndChangesNothing()
     QCOMPARE(announced(),
              QStringLiteral("Bianco 4 minuti e 57 secondi, Nero 5 minuti, mossa 1, "
                             "tocca al Nero"));
-    window().setStatusText("Orologio: in moto");
+    window().session().setStatusText("Orologio: in moto");
     sendKey(Qt::Key_F12, QString(), Qt::ControlModifier);
     QCOMPARE(announced(), QStringLiteral("Orologio: in moto"));
-}
-
-void TestOrologio::flagIsSaidBeforeTheNextMessage()
-{
-    const AssistiveTechnology listening;
-    // White's face at zero: every tick of that second flags it and writes "Tempo!".
-    window().engine().TempoResiduo[Side::White] = 0;
-    sendKey(Qt::Key_Space, QStringLiteral(" "));
-    // A move right after the flag: the move waits until the flag, named, has been said,
-    // even past a key pressed meanwhile.
-    window().timerTick();
-    QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
-    sendKey(Qt::Key_Shift, QString());
-    window().setStatusText("Mossa al Nero");
-    QCOMPARE(window().statusText(), QStringLiteral("Mossa al Nero"));
-    QCOMPARE(announced(), QStringLiteral("Tempo! Bianco"));
-    QTRY_COMPARE_WITH_TIMEOUT(announced(), QStringLiteral("Mossa al Nero"), SpeechTimeout);
-
-    // The other flag falls while a message waits: the message is said first, then the flag.
-    window().timerTick();
-    window().setStatusText("Mossa al Bianco");
-    window().timerTick();
-    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced().mid(allAnnounced().size() - 3),
-                              QStringList({"Tempo! Bianco", "Mossa al Bianco", "Tempo! Bianco"}),
-                              SpeechTimeout);
 }
 
 QStringList TestOrologio::allAnnounced()
@@ -375,83 +344,9 @@ QStringList TestOrologio::allAnnounced()
     return said;
 }
 
-void TestOrologio::messagesHeardWholeAndInOrder_data()
-{
-    // What is written to the status bar ("<key>" a key that changes nothing), what is
-    // announced right after, and all that is announced in the end.
-    QTest::addColumn<QStringList>("writes");
-    QTest::addColumn<QString>("now");
-    QTest::addColumn<QStringList>("heard");
-    QTest::newRow("a second new game is said again")
-        << QStringList {"Nuova partita rapid / blitz", "Nuova partita rapid / blitz"}
-        << "Nuova partita rapid / blitz"
-        << QStringList {"Nuova partita rapid / blitz", "Nuova partita rapid / blitz"};
-    QTest::newRow("the new cadence, then the new game: the second waits")
-        << QStringList {"È stata selezionata una nuova cadenza", "Nuova partita rapid / blitz"}
-        << "È stata selezionata una nuova cadenza"
-        << QStringList {"È stata selezionata una nuova cadenza", "Nuova partita rapid / blitz"};
-    QTest::newRow("a key ends the wait: the reader has stopped to echo it")
-        << QStringList {"Orologio: in moto", "<key>", "Mossa al Nero"} << "Mossa al Nero"
-        << QStringList {"Orologio: in moto", "Mossa al Nero"};
-}
-
-void TestOrologio::messagesHeardWholeAndInOrder()
-{
-    QFETCH(QStringList, writes);
-    QFETCH(QString, now);
-    QFETCH(QStringList, heard);
-    const AssistiveTechnology listening;
-    for (const QString &write : writes) {
-        if (write == QStringLiteral("<key>"))
-            sendKey(Qt::Key_Shift, QString());
-        else
-            window().setStatusText(write.toStdString());
-    }
-    QCOMPARE(announced(), now);
-    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced(), heard, SpeechTimeout);
-}
-
-void TestOrologio::flagWrittenAtEveryTickIsSaidOnce()
-{
-    const AssistiveTechnology listening;
-    window().engine().TempoResiduo[Side::White] = 0;
-    sendKey(Qt::Key_Space, QStringLiteral(" "));
-    // Three ticks of the second that reads zero: each writes "Tempo!" again.
-    for (int tick = 0; tick < 3; ++tick)
-        window().timerTick();
-    QCOMPARE(window().statusText(), QStringLiteral("Tempo!"));
-    QTRY_COMPARE_WITH_TIMEOUT(allAnnounced(), QStringList({"Orologio: in moto", "Tempo! Bianco"}),
-                              SpeechTimeout);
-}
-
-void TestOrologio::lowTimeWarningGivesWayToAKey()
-{
-    const AssistiveTechnology listening;
-    window().engine().TempoResiduo = {fromSeconds(11), fromSeconds(300)};
-    sendKey(Qt::Key_Space, QStringLiteral(" "));
-    window().timerTick();
-    m_app.clock().advanceSeconds(1);
-    window().timerTick();
-    // The warning waits behind "Orologio: in moto" and is said once that has been said.
-    QCOMPARE(announced(), QStringLiteral("Orologio: in moto"));
-    QTRY_COMPARE_WITH_TIMEOUT(announced(), QStringLiteral("Bianco: 10 secondi"), SpeechTimeout);
-
-    // Once more, in a new running period; a move comes before the warning is said: the
-    // move is said at once and the warning never.
-    window().engine().TempoResiduo[Side::Black] = fromSeconds(11);
-    sendKey(Qt::Key_Tab, QStringLiteral("\t"));
-    QCOMPARE(announced(), QStringLiteral("Mossa al Nero"));
-    window().timerTick();
-    m_app.clock().advanceSeconds(1);
-    window().timerTick();
-    sendKey(Qt::Key_Return, QStringLiteral("\r"));
-    QCOMPARE(announced(), QStringLiteral("Mossa al Bianco"));
-    QVERIFY(!allAnnounced().contains(QStringLiteral("Nero: 10 secondi")));
-}
-
 void TestOrologio::focusTellsTheState()
 {
-    const AssistiveTechnology listening;
+    listen();
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(&window());
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -473,9 +368,9 @@ void TestOrologio::focusBackTellsTheStateFromElsewhereOnly()
 {
     QFETCH(bool, fromOwnWindow);
     QFETCH(bool, told);
-    const AssistiveTechnology listening;
+    listen();
     QApplication::setActiveWindow(&window());
-    QSignalSpy coming(&*m_app, &VelantoApp::orientationComing);
+    QSignalSpy coming(&m_app.app(), &VelantoApp::orientationComing);
     QWidget dialog;
     dialog.show();
     QApplication::setActiveWindow(fromOwnWindow ? &dialog : nullptr);
@@ -485,7 +380,7 @@ void TestOrologio::focusBackTellsTheStateFromElsewhereOnly()
 
 void TestOrologio::correctionWhileRunningSaysToStop()
 {
-    const AssistiveTechnology listening;
+    listen();
     const QString stop = QStringLiteral("Ferma l'orologio per correggere i tempi");
     sendKey(Qt::Key_Space, QStringLiteral(" "));
     QVERIFY(!window().mnuClockCorrect()->isEnabled());
@@ -493,7 +388,7 @@ void TestOrologio::correctionWhileRunningSaysToStop()
     QTRY_COMPARE_WITH_TIMEOUT(announced(), stop, SpeechTimeout);
     QVERIFY(!m_app->correzione().isLoaded());
     QCOMPARE(window().statusText(), QStringLiteral("Orologio: in moto"));
-    QVERIFY(!window().engine().InPausa);
+    QVERIFY(!window().state().InPausa);
 
     // In the menu the arrows reach the greyed item, and Enter on it says the same; the
     // menu stays open.
@@ -522,11 +417,11 @@ void TestOrologio::correctionWhileRunningSaysToStop()
 
 void TestOrologio::readerStartTellsTheStateInTheActiveWindow()
 {
-    const AssistiveTechnology listening;
-    QSignalSpy coming(&*m_app, &VelantoApp::orientationComing);
+    listen();
+    QSignalSpy coming(&m_app.app(), &VelantoApp::orientationComing);
     // In another program's window, a reader that starts hears nothing of the clock.
     QApplication::setActiveWindow(nullptr);
-    m_app->screenReaderStarted();
+    m_app.app().screenReaderStarted();
     QCOMPARE(coming.count(), 0);
 
     // Back in the clock, the focus tells the state; a reader started mid-game then hears
@@ -537,7 +432,7 @@ void TestOrologio::readerStartTellsTheStateInTheActiveWindow()
     m_app.clock().advanceSeconds(2);
     sendKey(Qt::Key_Tab, QStringLiteral("\t"));
     sendKey(Qt::Key_Space, QStringLiteral(" "));
-    m_app->screenReaderStarted();
+    m_app.app().screenReaderStarted();
     QCOMPARE(coming.count(), 2);
     const QString state = QStringLiteral("Bianco 4 minuti e 58 secondi, Nero 5 minuti, tocca al "
                                          "Nero, orologio fermo. Spazio avvia e ferma, F12 ripete "

@@ -68,12 +68,11 @@ private:
 void TestRegistro::initTestCase()
 {
     setUpApplication();
-    Announcer::setAlwaysAnnounce(true);
 }
 
 void TestRegistro::init()
 {
-    m_app.start();
+    m_app.start(VelantoApp::TickSource::Manual, 0, Announcer::Announcing::Always);
 }
 
 void TestRegistro::cleanup()
@@ -84,7 +83,7 @@ void TestRegistro::cleanup()
 Registro &TestRegistro::opened()
 {
     m_app.mainWindow().findChild<QAction *>(QStringLiteral("mnuClockRecord"))->trigger();
-    Registro *window = m_app->registro().ifLoaded();
+    auto *window = m_app->registro().ifLoadedAs<Registro>();
     Q_ASSERT(window);
     QApplication::setActiveWindow(window);
     return *window;
@@ -117,7 +116,7 @@ void TestRegistro::builtOnlyWhenChosen()
     m_app.mainWindow().CambiaPausa();
     QVERIFY(item->isEnabled());
     item->trigger();
-    QCOMPARE(m_app->registro().ifLoaded(), &window);
+    QCOMPARE(m_app->registro().ifLoadedAs<Registro>(), &window);
     QCOMPARE(QString::fromStdString(m_app->forms().names()),
              QStringLiteral("Orologio Impostazioni Scorciatoie Registro"));
     // Closing it unloads it; the record stays.
@@ -214,7 +213,7 @@ void TestRegistro::shortcuts()
     else
         QTRY_COMPARE(shown, dialog);
     // None of them reached the clock.
-    QCOMPARE(m_app.mainWindow().engine().isRunning(), false);
+    QCOMPARE(m_app->session().isClockRunning(), false);
     QCOMPARE(status(), QStringLiteral("Velanto 3.0 Beta Version 4"));
 }
 

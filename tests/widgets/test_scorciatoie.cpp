@@ -338,13 +338,12 @@ void TestScorciatoie::repaintedKeyActsAtOnce()
 void TestScorciatoie::repaintedKeyIsAnnounced()
 {
     // As while a screen reader listens: the key's new side is said, its name follows.
-    Announcer::setAlwaysAnnounce(true);
+    m_app.restartListening();
     Scorciatoie &d = shownDialog();
     click(d.Colore(1));
     click(d.Tasto(KeyA));
     QCOMPARE(d.Tasto(KeyA)->accessibleName(), QStringLiteral("A, Nero"));
     const auto said = mainWindow().findChildren<QLabel *>(QStringLiteral("Annuncio"));
-    Announcer::setAlwaysAnnounce(false);
     QVERIFY(!said.isEmpty());
     QCOMPARE(said.last()->accessibleName(), QStringLiteral("A, Nero"));
 }

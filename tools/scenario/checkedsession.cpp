@@ -14,8 +14,8 @@ CheckedSession::CheckedSession()
                                          systemLocaleConventions()))
 {
     m_app->start();
-    m_runner = std::make_unique<ScenarioRunner>(*m_app, m_clock, m_responder);
-    m_checker = std::make_unique<SessionChecker>(*m_app, m_clock);
+    m_runner = std::make_unique<ScenarioRunner>(m_app->program(), m_clock, m_responder);
+    m_checker = std::make_unique<SessionChecker>(m_app->program(), m_clock);
 }
 
 CheckedSession::~CheckedSession()
@@ -29,9 +29,14 @@ CheckedSession::~CheckedSession()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+ClockProgram &CheckedSession::app()
+{
+    return m_app->program();
+}
+
 bool CheckedSession::isRunning() const
 {
-    return m_app->isRunning();
+    return m_app->program().isRunning();
 }
 
 QString CheckedSession::begin()

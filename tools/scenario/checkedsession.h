@@ -10,6 +10,7 @@
 #include <memory>
 
 class ScenarioRunner;
+class ClockProgram;
 class VelantoApp;
 
 // One run of the program from a fresh start, on virtual time, played a scenario line at a
@@ -27,7 +28,7 @@ public:
     // Plays the line as the scenario player would, then checks; a failure, or empty.
     QString play(const QString &line);
 
-    VelantoApp &app() { return *m_app; }
+    ClockProgram &app();
     bool isRunning() const;
     int steps() const { return m_steps; }
     const SessionChecker &checker() const { return *m_checker; }

@@ -71,10 +71,10 @@ QString describe(const CorrectionTexts &texts)
 
 } // namespace
 
-CorrectionView viewCorrection(VelantoApp &app)
+CorrectionView viewCorrection(ClockProgram &app)
 {
     CorrectionView view;
-    const Correzione *window = app.correzione().ifLoaded();
+    const Correzione *window = app.correzione().ifLoadedAs<Correzione>();
     if (!window)
         return view;
     view.loaded = true;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <random>
 
-class VelantoApp;
+class ClockProgram;
 
 // The correction window as the random sessions and their checker meet it: what it shows,
 // read without loading it; what must hold when it opens and when its OK is given; and the
@@ -26,7 +26,7 @@ struct CorrectionView
     CorrectionTexts texts;
     std::array<bool, 2> ranOut {}; // the word beside a time run out
 };
-CorrectionView viewCorrection(VelantoApp &app);
+CorrectionView viewCorrection(ClockProgram &app);
 
 // The clock's state as the checks compare it, the times in seconds.
 struct ClockFacts

@@ -95,7 +95,7 @@ public:
     }
 
     void addSeconds(int seconds) { m_virtualSeconds += seconds; }
-    Orologio &window() { return *m_session.app().orologio().ifLoaded(); }
+    Orologio &window() { return *m_session.app().orologio().ifLoadedAs<Orologio>(); }
 
     // Prints the figures and judges memory; true when the run passed.
     bool finish(const QString &figures)
@@ -150,7 +150,7 @@ bool runLongGame()
     int pastTheHighest = 0;
     int moves = 0;
     while (pastTheHighest < MovesPastTheHighest) {
-        const bool atTheHighest = run.window().engine().NumeroMossa == HighestMoveNumber;
+        const bool atTheHighest = run.window().state().NumeroMossa == HighestMoveNumber;
         // "a" is a key of White's half of the keyboard, "m" one of Black's. The players take
         // turns to think for a second and to answer at once.
         const bool whiteThinks = moves % 2 == 0;
@@ -162,15 +162,15 @@ bool runLongGame()
         run.addSeconds(1);
         ++moves;
         if (atTheHighest) {
-            if (run.window().engine().NumeroMossa != HighestMoveNumber) {
+            if (run.window().state().NumeroMossa != HighestMoveNumber) {
                 std::fprintf(stdout, "FAIL long-game: the move number went from 32767 to %d\n",
-                             run.window().engine().NumeroMossa);
+                             run.window().state().NumeroMossa);
                 return false;
             }
             ++pastTheHighest;
         }
     }
-    const ClockEngine &engine = run.window().engine();
+    const ClockState engine = run.window().state();
     const QString figures
         = QStringLiteral("%1 moves of each side, %2 of them at move 32767; move number %3 "
                          "(\"%4\"), status \"%5\", faces \"%6\" and \"%7\"")

@@ -52,7 +52,7 @@ const std::array<const char *, 8> Combinations {
 
 } // namespace
 
-RandomSession::RandomSession(VelantoApp &app, std::uint64_t seed) : m_app(app), m_random(seed) { }
+RandomSession::RandomSession(ClockProgram &app, std::uint64_t seed) : m_app(app), m_random(seed) { }
 
 int RandomSession::below(int bound)
 {
@@ -151,7 +151,7 @@ QString RandomSession::mainWindowStep()
     if (roll < 0.62) {
         // The correction's item is chosen only while the clock is stopped: greyed, a user
         // cannot click it.
-        const Orologio *window = m_app.orologio().ifLoaded();
+        const Orologio *window = m_app.orologio().ifLoadedAs<Orologio>();
         if (window && window->mnuClockCorrect()->isEnabled())
             return QStringLiteral("click Orologio.mnuClockCorrect");
         return QStringLiteral("keys \"Ctrl+T\"");

@@ -7,7 +7,7 @@
 #include <deque>
 #include <random>
 
-class VelantoApp;
+class ClockProgram;
 
 // A user who does anything at all to the clock, chosen by a seeded generator from what the
 // windows show at each moment: any key, table key or not, the space bar and the menu
@@ -21,7 +21,7 @@ class VelantoApp;
 class RandomSession
 {
 public:
-    RandomSession(VelantoApp &app, std::uint64_t seed);
+    RandomSession(ClockProgram &app, std::uint64_t seed);
 
     // The next step, for the windows as they are now.
     QString next();
@@ -45,7 +45,7 @@ private:
     int below(int bound);
     bool chance(double probability);
 
-    VelantoApp &m_app;
+    ClockProgram &m_app;
     std::mt19937_64 m_random;
     // The click that follows an answer queued for the message box it raises.
     std::deque<QString> m_queued;

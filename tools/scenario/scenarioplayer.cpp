@@ -86,7 +86,7 @@ int ScenarioPlayer::runOne(int &argc, char **argv, const QString &file)
     {
         VelantoApp app(clock, VelantoApp::TickSource::Manual, systemLocaleConventions());
         app.start();
-        ScenarioRunner runner(app, clock, responder);
+        ScenarioRunner runner(app.program(), clock, responder);
         QElapsedTimer elapsed;
         elapsed.start();
         failure = runner.run(*scenario,

@@ -140,7 +140,7 @@ void pressAndRelease(QWidget *target, const Keystroke &stroke)
 
 } // namespace
 
-ScenarioRunner::ScenarioRunner(VelantoApp &app, FakeClock &clock, MessageBoxResponder &responder)
+ScenarioRunner::ScenarioRunner(ClockProgram &app, FakeClock &clock, MessageBoxResponder &responder)
     : m_app(app), m_clock(clock), m_responder(responder), m_time(clock.milliseconds())
 {
 }
@@ -238,7 +238,7 @@ QString ScenarioRunner::wait(std::int64_t milliseconds)
     for (std::int64_t tick = (m_time / TickMilliseconds + 1) * TickMilliseconds; tick <= end;
          tick += TickMilliseconds) {
         m_clock.setMilliseconds(tick);
-        Orologio *window = m_app.orologio().ifLoaded();
+        Orologio *window = m_app.orologio().ifLoadedAs<Orologio>();
         if (!window)
             break;
         window->timerTick();
@@ -252,7 +252,7 @@ QString ScenarioRunner::wait(std::int64_t milliseconds)
 
 QWidget *ScenarioRunner::mainWindow() const
 {
-    return m_app.orologio().ifLoaded();
+    return m_app.orologio().ifLoadedAs<Orologio>();
 }
 
 void ScenarioRunner::activate(QWidget *window)
@@ -580,7 +580,7 @@ std::optional<QString> ScenarioRunner::readControl(QObject *control, const Scena
     auto *box = qobject_cast<QLineEdit *>(control);
 
     if (property == QLatin1String("SimpleText")) {
-        if (auto *orologio = m_app.orologio().ifLoaded())
+        if (auto *orologio = m_app.orologio().ifLoadedAs<Orologio>())
             return orologio->statusText();
     } else if (property == QLatin1String("Caption")) {
         if (label)

@@ -14,7 +14,7 @@ class MessageBoxResponder;
 class QAction;
 class QObject;
 class QWidget;
-class VelantoApp;
+class ClockProgram;
 
 // Plays the steps of one scenario against the running program, as a user at its windows:
 // real mouse and key events into the real widgets, the windows loaded and unloaded by
@@ -30,7 +30,7 @@ public:
         QString message;
     };
 
-    ScenarioRunner(VelantoApp &app, FakeClock &clock, MessageBoxResponder &responder);
+    ScenarioRunner(ClockProgram &app, FakeClock &clock, MessageBoxResponder &responder);
 
     // Runs the steps in order and stops at the first that fails; `beforeStep` hears of
     // each step as it starts, so a crash can be put down to its line.
@@ -78,7 +78,7 @@ private:
     void activate(QWidget *window);
     void processEvents();
 
-    VelantoApp &m_app;
+    ClockProgram &m_app;
     FakeClock &m_clock;
     MessageBoxResponder &m_responder;
     ChoiceResponder m_choices;

@@ -86,7 +86,7 @@ QString onOff(bool on, const char *word)
 // What the loaded windows show a user: a line for each window, whether it is shown, and for
 // each of its named controls what it holds, in the order of the list and of the controls,
 // then the status text. Enough to see a step change anything a user can see.
-QStringList windowsShown(VelantoApp &app)
+QStringList windowsShown(ClockProgram &app)
 {
     QStringList lines;
     for (int i = 0; i < app.forms().count(); ++i) {
@@ -122,7 +122,7 @@ QStringList windowsShown(VelantoApp &app)
                                   onOff(action->isEnabled(), "enabled"));
         }
     }
-    if (const Orologio *window = app.orologio().ifLoaded())
+    if (const Orologio *window = app.orologio().ifLoadedAs<Orologio>())
         lines << QStringLiteral("status \"%1\"").arg(window->statusText());
     return lines;
 }
@@ -135,7 +135,8 @@ const char *const NewGameTexts[] = {
 
 } // namespace
 
-SessionChecker::SessionChecker(VelantoApp &app, const FakeClock &clock) : m_app(app), m_clock(clock)
+SessionChecker::SessionChecker(ClockProgram &app, const FakeClock &clock)
+    : m_app(app), m_clock(clock)
 {
 }
 
@@ -143,11 +144,11 @@ SessionChecker::Snapshot SessionChecker::take() const
 {
     Snapshot now;
     now.milliseconds = m_clock.milliseconds();
-    Orologio *window = m_app.orologio().ifLoaded();
+    Orologio *window = m_app.orologio().ifLoadedAs<Orologio>();
     now.running = m_app.isRunning() && window;
     if (!now.running)
         return now;
-    const ClockEngine &engine = window->engine();
+    const ClockState engine = window->state();
     now.paused = engine.InPausa;
     now.whiteToMove = engine.TurnoBianco;
     now.move = engine.NumeroMossa;
@@ -191,7 +192,7 @@ QString SessionChecker::faceText(int face) const
 
 QString SessionChecker::statusText() const
 {
-    return m_app.orologio().ifLoaded()->statusText();
+    return m_app.orologio().ifLoadedAs<Orologio>()->statusText();
 }
 
 QString SessionChecker::wholeSeconds(const char *name, double value)
@@ -322,8 +323,8 @@ QString SessionChecker::checkInvariants(const Snapshot &now)
         return QStringLiteral("expected the main window first in Forms, found \"%1\"")
             .arg(QString::fromStdString(m_app.forms().names()));
 
-    Orologio &window = *m_app.orologio().ifLoaded();
-    const ClockEngine &engine = window.engine();
+    Orologio &window = *m_app.orologio().ifLoadedAs<Orologio>();
+    const ClockState engine = window.state();
     // The correction window is never loaded hidden, and shows only on a stopped clock, whose
     // item for it is available exactly while it is stopped.
     if (now.correction.loaded && !now.correction.shown)

@@ -12,7 +12,7 @@
 #include <string>
 
 class FakeClock;
-class VelantoApp;
+class ClockProgram;
 
 // Checks, after every step of a session, what must hold whatever the user did: the clock's
 // state is sound, the windows show it, and no second is lost or made up. It reads the
@@ -28,7 +28,7 @@ class VelantoApp;
 class SessionChecker
 {
 public:
-    SessionChecker(VelantoApp &app, const FakeClock &clock);
+    SessionChecker(ClockProgram &app, const FakeClock &clock);
 
     // The state the session starts from; a failure, or empty.
     QString begin();
@@ -82,7 +82,7 @@ private:
     QString statusText() const;
     QString wholeSeconds(const char *name, double seconds);
 
-    VelantoApp &m_app;
+    ClockProgram &m_app;
     const FakeClock &m_clock;
     Snapshot m_last;
     // The time both players hold between them, in whole seconds, as the steps since the

@@ -214,7 +214,8 @@ void Correzione::describeControls()
         Aggiungi(player)->setAccessibleDescription(
             QStringLiteral("Aggiunge 2 minuti al tempo del %1")
                 .arg(QString::fromLatin1(at(PlayerNames, player))));
-        Turno(player)->setAccessibleName(QString::fromStdString(Announcements::turnChoice(player)));
+        Turno(player)->setAccessibleName(
+            QString::fromStdString(Announcements::turnChoice(sideAt(player))));
     }
     Mossa()->setAccessibleName(
         QString::fromStdString(correctionFieldName({CorrectionField::Move})));
@@ -305,7 +306,8 @@ void Correzione::AggiungiClick(int index)
     const std::int64_t seconds
         = (std::stoll(edited.hours[p]) * 60 + std::stoll(edited.minutes[p])) * 60
         + std::stoll(edited.seconds[p]);
-    m_announcer.announce(QString::fromStdString(Announcements::penaltySentence(index, seconds)));
+    m_announcer.announce(
+        QString::fromStdString(Announcements::penaltySentence(sideAt(index), seconds)));
 }
 
 void Correzione::ComandoClick(int index)

@@ -13,8 +13,6 @@
 #include "platform/qt/labelcontrol.h"
 #include "platform/qt/systemcolors.h"
 #include "platform/qt/windowsystem.h"
-#include "platform/steadyclock.h"
-#include "platform/tickphase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,8 +93,9 @@ public:
 
 } // namespace
 
-Orologio::Orologio(const ClockSessionContext &context, MainWindowHost &host)
-    : m_host(host), m_clock(context.clock), m_session(context, *this)
+Orologio::Orologio(const ClockSessionContext &context, MainWindowHost &host,
+                   Announcer::Announcing announcing)
+    : m_host(host), m_announcing(announcing), m_session(context, *this, *this)
 {
     m_session.addListener(*this);
     Accessibility::install();
@@ -326,7 +325,8 @@ void Orologio::createStatusBar()
     m_statusBar->setAccessibleName(m_statusText->text());
     // A message shown inside the status bar is read as the status it is, without the word
     // "notifica" before each one.
-    m_announcer = new Announcer(m_statusBar);
+    m_announcer = new Announcer(m_statusBar, m_announcing);
+    m_session.setSpeechListener(this);
 }
 
 void Orologio::PremiEtichetta(int indice)
@@ -352,30 +352,16 @@ void Orologio::AggiornaOrologio()
 void Orologio::timerTick()
 {
     AggiornaOrologio();
-    const ClockEngine &engine = m_session.engine();
-    const Side side = engine.sideToMove();
-    const TimeValue now = fromSeconds(static_cast<double>(m_clock.wholeSeconds()));
-    const TimeValue remaining = engine.liveRemaining(side, now, false);
-    if (Announcer::listening())
-        warnOfLowTime(side, remaining);
-    else
-        // Unheard, the running period is not followed: it starts afresh when a reader comes.
-        m_warnings.update(false, Side::White, 0);
-    soundCue(side, remaining);
-}
-
-void Orologio::warnOfLowTime(Side side, TimeValue remaining)
-{
-    if (const auto warning = m_warnings.update(m_session.engine().isRunning(), side, remaining))
-        m_announcer->announce(QString::fromStdString(*warning), Announcer::Kind::Warning);
+    // The sounds follow the tick's own reading, as the clock's words do.
+    const ClockState state = m_session.state();
+    soundCue(state.sideToMove(), m_session.shownRemaining(state.sideToMove()));
 }
 
 void Orologio::soundCue(Side side, TimeValue remaining)
 {
     // Followed whether the sounds are on or not, so that switching them on mid-move gives no
     // sound for a point already passed.
-    const auto cue = m_soundCues.update(m_session.engine().isRunning(),
-                                        static_cast<int>(sideIndex(side)), remaining);
+    const auto cue = m_soundCues.update(m_session.state().isRunning(), side, remaining);
     if (!cue || !m_mnuSettingsSounds->isChecked())
         return;
     if (!m_sounds)
@@ -439,12 +425,20 @@ void Orologio::fitToScreen()
     m_statusBar->setGeometry(0, above, room.width(), status.height);
 }
 
-QString Orologio::orientation() const
+void Orologio::tellOrientation()
 {
-    return QString::fromStdString(Announcements::orientationSentence(
-        face(Side::White)->accessibleName().toStdString(),
-        face(Side::Black)->accessibleName().toStdString(), m_session.engine().sideToMove(),
-        m_session.engine().isRunning()));
+    m_announcer->tellOrientation(
+        [this] { return QString::fromStdString(m_session.orientation()); });
+}
+
+bool Orologio::listening() const
+{
+    return m_announcer->listening();
+}
+
+void Orologio::say(const SpeechMessage &message)
+{
+    m_announcer->announce(QString::fromStdString(message.text), message.kind);
 }
 
 void Orologio::startTimer()
@@ -456,7 +450,7 @@ void Orologio::startTimer()
 void Orologio::armTimer()
 {
     static_assert(1000 % TickMilliseconds == 0, "the ticks keep their place in every second");
-    m_timer->start(millisecondsToNextTick(m_clock.microsecondsIntoSecond(), TickMilliseconds));
+    m_timer->start(m_session.millisecondsToNextTick(TickMilliseconds));
 }
 
 void Orologio::Load()
@@ -482,12 +476,7 @@ QString Orologio::spokenTimes() const
 
 void Orologio::announceTimes()
 {
-    m_announcer->announce(spokenTimes());
-}
-
-void Orologio::announce(const QString &message)
-{
-    m_announcer->announce(message);
+    m_announcer->announce(spokenTimes(), SpeechKind::Times);
 }
 
 void Orologio::screenReaderStarted()
@@ -495,7 +484,7 @@ void Orologio::screenReaderStarted()
     // A reader that starts while the player is in a dialog or another program stays silent
     // here: the main window tells the state when it gets the focus back.
     if (isActiveWindow())
-        m_announcer->tellOrientation([this] { return orientation(); });
+        tellOrientation();
 }
 
 std::string Orologio::slotCaption(int label) const
@@ -536,18 +525,18 @@ void Orologio::dispose()
 
 void Orologio::setFaceText(Side side, const std::string &text)
 {
+    // Written five times a second: only a new second reaches the face and the screen reader.
+    if (std::exchange(m_faceText[side], text) == text)
+        return;
     const QString caption = QString::fromStdString(text);
     face(side)->setCaption(caption);
-    // Written five times a second: only a new second reaches the screen reader.
-    if (face(side)->accessibleDescription() != caption)
-        face(side)->setAccessibleDescription(caption);
+    face(side)->setAccessibleDescription(caption);
 }
 
 void Orologio::setFaceWords(Side side, const std::string &words)
 {
-    const QString name = QString::fromStdString(words);
-    if (face(side)->accessibleName() != name)
-        face(side)->setAccessibleName(name);
+    if (std::exchange(m_faceWords[side], words) != words)
+        face(side)->setAccessibleName(QString::fromStdString(words));
 }
 
 void Orologio::setFaceBackColor(Side side, OleColor color)
@@ -577,44 +566,19 @@ void Orologio::setPauseMenuCaption(const std::string &text)
 
 void Orologio::setStatusText(const std::string &text)
 {
-    // "Tempo!" is written again on every tick of the second that reads zero: said once. Any
-    // other message is said again when written again (a second new game, a second OK).
-    const QString message = QString::fromStdString(text);
-    const bool flagStatus = m_flaggedSide && message == QLatin1String("Tempo!");
-    const bool corrected = std::exchange(m_corrected, false);
-    // A correction's status is said with the times and the move it set.
-    const QString said = corrected
-        ? QString::fromStdString(Announcements::correctedSentence(m_session.spokenTimes()))
-        : message;
-    if (message == m_statusText->text()) {
-        if (!flagStatus)
-            m_announcer->announce(said);
+    // "Tempo!" is written on every tick of the second that reads zero: a screen reader is
+    // told of a new status only.
+    if (m_status == text)
         return;
-    }
+    m_status = text;
+    const QString message = QString::fromStdString(text);
     m_statusText->setText(message);
     m_statusBar->setAccessibleName(message);
-    if (flagStatus)
-        m_announcer->announce(QString::fromStdString(Announcements::flagSentence(*m_flaggedSide)),
-                              Announcer::Kind::Flag);
-    else
-        m_announcer->announce(said);
 }
 
 void Orologio::runStateChanged(RunState state)
 {
-    m_flaggedSide.reset();
     m_mnuClockCorrect->setEnabled(state == RunState::Stopped);
-}
-
-void Orologio::flagFell(Side side)
-{
-    m_flaggedSide = side;
-}
-
-void Orologio::corrected(const CorrectionMade &)
-{
-    m_flaggedSide.reset();
-    m_corrected = true;
 }
 
 void Orologio::correctionRefused()
@@ -671,7 +635,7 @@ void Orologio::changeEvent(QEvent *event)
         if (!isActiveWindow())
             m_lostToOwnWindow = QApplication::activeWindow() != nullptr;
         else if (!std::exchange(m_lostToOwnWindow, false))
-            m_announcer->tellOrientation([this] { return orientation(); });
+            tellOrientation();
     }
     // The window manager's own key or button may take the window out of full screen.
     if (event->type() == QEvent::WindowStateChange && m_fullScreen

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/announcements.h"
 #include "app/clocksession.h"
+#include "app/mainwindowform.h"
 #include "app/mainwindowhost.h"
+#include "app/narrator.h"
 #include "app/soundcues.h"
 #include "engine/clockdisplay.h"
 #include "engine/clockevents.h"
-#include "platform/form.h"
 #include "platform/mainwindowcontrols.h"
 #include "platform/mainwindowlabels.h"
+#include "platform/qt/announcer.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <optional>
+#include <string>
 
-class Announcer;
 class EventSounds;
 class LabelControl;
 class QAction;
@@ -25,14 +26,15 @@ class QStatusBar;
 class QTimer;
 
 // The main window: the two faces, the move number, the run/stop button, the menus and
-// the status bar. It holds the clock session and the two signal slots, maps its clicks,
-// keys, menu commands and timer onto the clock's operations, and shows what the clock
-// writes.
+// the status bar. It holds the clock session and the two signal slots, turns its clicks,
+// keys, menu commands and timer into the session's operations, paints what the session
+// writes and hands what the clock says to the announcer.
 class Orologio : public QMainWindow,
-                 public Form,
+                 public MainWindowForm,
                  public ClockDisplay,
                  public MainWindowControls,
-                 private ClockEvents
+                 private ClockEvents,
+                 private SpeechListener
 {
     Q_OBJECT
 
@@ -43,7 +45,8 @@ public:
     // The interval of the window's Timer, whoever drives it.
     static constexpr int TickMilliseconds = 200;
 
-    Orologio(const ClockSessionContext &context, MainWindowHost &host);
+    Orologio(const ClockSessionContext &context, MainWindowHost &host,
+             Announcer::Announcing announcing = Announcer::Announcing::WhenListening);
     ~Orologio() override;
 
     // The clock's operations, as the window's events run them.
@@ -53,8 +56,8 @@ public:
     void AggiornaOrologio();
 
     // The Load and Unload events: start-up and shut-down.
-    void Load();
-    void Unload();
+    void Load() override;
+    void Unload() override;
 
     // The Timer event. The program's timer calls it five times a second, just after each
     // fifth of the steady clock's second; the scenario player calls it on virtual time
@@ -70,8 +73,6 @@ public:
     // move number and whose turn it is, as the faces show them. Nothing else changes.
     static constexpr Qt::Key TimesKey = Qt::Key_F12;
     void announceTimes();
-    // A message of another window's, heard through the same announcements.
-    void announce(const QString &message);
     // A screen reader has just started, or started again: if the main window has the
     // focus, it tells where the game stands, as when it gets the focus.
     void screenReaderStarted();
@@ -92,8 +93,8 @@ public:
     bool isClockFullScreen() const { return m_fullScreen; }
     QStatusBar *BarraStato() const { return m_statusBar; }
 
-    std::string slotCaption(int label) const;
-    void setSlotCaption(int label, const std::string &text);
+    std::string slotCaption(int label) const override;
+    void setSlotCaption(int label, const std::string &text) override;
 
     // MainWindowControls: the Options dialog's OK places a face at the left (360) or the
     // right (6720).
@@ -101,8 +102,8 @@ public:
 
     QString statusText() const;
 
-    ClockSession &session() { return m_session; }
-    ClockEngine &engine() { return m_session.engine(); }
+    ClockSession &session() override { return m_session; }
+    ClockState state() const { return m_session.state(); }
     const CodiciTasti &codiciTasti() const { return m_session.codiciTasti(); }
     // The voice the correction window opens with.
     Announcer &announcer() { return *m_announcer; }
@@ -139,25 +140,23 @@ private:
     void createMenus();
     void createStatusBar();
     void armTimer();
-    void warnOfLowTime(Side side, TimeValue remaining);
+    void tellOrientation();
     void soundCue(Side side, TimeValue remaining);
     void fitToScreen();
-    QString orientation() const;
 
-    // ClockEvents: the correction is reached only while the clock is stopped; a flag is said
-    // as a flag, ahead of what follows it, until the running period it fell in ends; a
-    // correction's status says what it set.
+    // ClockEvents: the correction is reached only while the clock is stopped.
     void runStateChanged(RunState state) override;
-    void moveEnded(const MoveEnded &) override { m_flaggedSide.reset(); }
-    void flagFell(Side side) override;
-    void corrected(const CorrectionMade &correction) override;
-    void newGame(const GameSetup &) override { m_flaggedSide.reset(); }
+
+    // SpeechListener: what the clock says goes to the announcer.
+    bool listening() const override;
+    void say(const SpeechMessage &message) override;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Ctrl+T or the greyed item while the clock runs: the player is told why nothing opens.
     void correctionRefused();
 
     MainWindowHost &m_host;
-    const SteadyClock &m_clock;
+    Announcer::Announcing m_announcing;
     ClockSession m_session;
     std::array<LabelControl *, LabelCount> m_labels {};
     LabelControl *m_pulsante = nullptr;
@@ -169,15 +168,15 @@ private:
     QAction *m_mnuSettingsSounds = nullptr;
     QTimer *m_timer = nullptr;
     Announcer *m_announcer = nullptr;
-    // The running face whose flag fell in this running period.
-    std::optional<Side> m_flaggedSide;
-    // Set by a correction, taken by the status text that says it.
-    bool m_corrected = false;
+    // What the faces and the status show, as last written: the built-in values, and no
+    // status until the first, while the bar shows the credit line.
+    PerSide<std::string> m_faceText {"0.05.00", "0.05.00"};
+    PerSide<std::string> m_faceWords {"Bianco 5 minuti", "Nero 5 minuti"};
+    std::optional<std::string> m_status;
     // The window lost the focus to another of the clock's windows (a dialog), not to
     // another program: given it back, it says nothing of its own.
     bool m_lostToOwnWindow = false;
     QMenu *m_mnuClock = nullptr;
-    Announcements::LowTimeWarnings m_warnings;
     SoundCues m_soundCues;
     // Made at the first sound: a clock whose sounds stay off starts no thread for them.
     EventSounds *m_sounds = nullptr;

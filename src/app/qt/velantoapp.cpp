@@ -31,39 +31,48 @@ std::unique_ptr<Window> prepared(std::unique_ptr<Window> window)
 } // namespace
 
 VelantoApp::VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
-                       DialogLoading dialogs)
-    : m_clock(clock), m_tickSource(ticks), m_locale(std::move(locale)), m_dialogLoading(dialogs),
-      m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
-      m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
-      m_correzione(m_forms, "Correzione"), m_registro(m_forms, "Registro"),
-      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
+                       DialogLoading dialogs, Announcer::Announcing announcing)
+    : m_tickSource(ticks), m_announcing(announcing),
+      m_program(clock, std::move(locale), dialogs, *this)
 {
-    m_orologio.setFactory([this] {
-        const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
-        auto window = std::make_unique<Orologio>(context, static_cast<MainWindowHost &>(*this));
-        window->session().addListener(static_cast<ClockEvents &>(*this));
-        window->session().addListener(m_record);
-        connect(&window->announcer(), &Announcer::orientationComing, this,
-                &VelantoApp::orientationComing);
-        return prepared(std::move(window));
-    });
-    m_orologio.setLoadHandler([](Orologio &window) { window.Load(); });
-    m_orologio.setUnloadHandler([](Orologio &window) { window.Unload(); });
-    m_impostazioni.setFactory([this] {
-        return prepared(std::make_unique<Impostazioni>(static_cast<OptionsDialogHost &>(*this)));
-    });
-    m_scorciatoie.setFactory([this] {
-        return prepared(std::make_unique<Scorciatoie>(static_cast<ShortcutsDialogHost &>(*this)));
-    });
-    m_informazioni.setFactory([] { return prepared(std::make_unique<Informazioni>()); });
-    m_correzione.setFactory([this] {
-        Orologio &window = m_orologio.get();
-        return prepared(std::make_unique<Correzione>(window.session(), window.announcer()));
-    });
-    m_registro.setFactory([this] {
-        Orologio &window = m_orologio.get();
-        return prepared(std::make_unique<Registro>(m_record, m_locale, window, window.announcer()));
-    });
+}
+
+std::unique_ptr<MainWindowForm> VelantoApp::makeMainWindow(const ClockSessionContext &context,
+                                                           MainWindowHost &host)
+{
+    auto window = std::make_unique<Orologio>(context, host, m_announcing);
+    window->session().addListener(*this);
+    connect(&window->announcer(), &Announcer::orientationComing, this,
+            &VelantoApp::orientationComing);
+    return prepared(std::move(window));
+}
+
+std::unique_ptr<OptionsForm> VelantoApp::makeOptions(OptionsDialogHost &host)
+{
+    return prepared(std::make_unique<Impostazioni>(host));
+}
+
+std::unique_ptr<ShortcutsForm> VelantoApp::makeShortcuts(ShortcutsDialogHost &host)
+{
+    return prepared(std::make_unique<Scorciatoie>(host));
+}
+
+std::unique_ptr<Form> VelantoApp::makeAbout()
+{
+    return prepared(std::make_unique<Informazioni>());
+}
+
+std::unique_ptr<Form> VelantoApp::makeCorrection(MainWindowForm &mainWindow)
+{
+    auto &window = dynamic_cast<Orologio &>(mainWindow);
+    return prepared(std::make_unique<Correzione>(window.session(), window.announcer()));
+}
+
+std::unique_ptr<Form> VelantoApp::makeRecord(MainWindowForm &mainWindow, MoveRecord &record)
+{
+    auto &window = dynamic_cast<Orologio &>(mainWindow);
+    return prepared(
+        std::make_unique<Registro>(record, m_program.locale(), window, window.announcer()));
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.
@@ -74,16 +83,17 @@ void VelantoApp::start()
     // Shown once the window manager has told the frame it gives the window, so that the
     // first show centres it for good. What the first frame does not need comes as soon as
     // it is drawn: the dialogs put off by start-up, and the desktop's session bus.
-    m_orologio.load();
-    FormWindow::whenFrameKnown(m_orologio.ifLoaded(), FramePatienceMs, [this] {
-        Orologio *window = m_orologio.ifLoaded();
-        if (!window || window->isVisible())
-            return;
-        m_orologio.show();
-        if (m_tickSource == TickSource::Timer)
-            window->startTimer();
-        window->installEventFilter(this);
-    });
+    m_program.orologio().load();
+    FormWindow::whenFrameKnown(m_program.orologio().ifLoadedAs<Orologio>(), FramePatienceMs,
+                               [this] {
+                                   Orologio *window = m_program.orologio().ifLoadedAs<Orologio>();
+                                   if (!window || window->isVisible())
+                                       return;
+                                   m_program.orologio().show();
+                                   if (m_tickSource == TickSource::Timer)
+                                       window->startTimer();
+                                   window->installEventFilter(this);
+                               });
 }
 
 ScreenAwake *VelantoApp::screenAwake()
@@ -92,7 +102,7 @@ ScreenAwake *VelantoApp::screenAwake()
         m_screenAwake = std::make_unique<ScreenAwake>();
         connect(m_screenAwake.get(), &ScreenAwake::released, this, &VelantoApp::ended);
         // The idle inhibitor of a Wayland session is tied to the main window's surface.
-        if (Orologio *window = m_orologio.ifLoaded())
+        if (Orologio *window = m_program.orologio().ifLoadedAs<Orologio>())
             m_screenAwake->setWindow(window->windowHandle());
     }
     return m_screenAwake.get();
@@ -106,7 +116,7 @@ bool VelantoApp::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_forms.settle();
+                m_program.forms().settle();
                 screenAwake();
             },
             Qt::QueuedConnection);
@@ -114,11 +124,13 @@ bool VelantoApp::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void VelantoApp::closeMainWindow()
+Orologio &VelantoApp::mainWindow()
 {
-    m_orologio.unload();
-    if (m_forms.count() != 0)
-        return;
+    return m_program.orologio().getAs<Orologio>();
+}
+
+void VelantoApp::programEnded()
+{
     // The end waits, on the event loop, until the desktop has been told. Before the first
     // frame nothing has been asked of it.
     if (m_screenAwake)
@@ -133,84 +145,8 @@ void VelantoApp::runStateChanged(RunState state)
         awake->setClockRunning(state == RunState::Running);
 }
 
-void VelantoApp::announce(const std::string &message)
-{
-    m_orologio.get().announce(QString::fromStdString(message));
-}
-
 void VelantoApp::screenReaderStarted()
 {
-    if (Orologio *window = m_orologio.ifLoaded())
+    if (Orologio *window = m_program.orologio().ifLoadedAs<Orologio>())
         window->screenReaderStarted();
-}
-
-void VelantoApp::showWindow(Window which)
-{
-    switch (which) {
-    case Window::Options:
-        m_impostazioni.show();
-        break;
-    case Window::Shortcuts:
-        m_scorciatoie.show();
-        break;
-    case Window::About:
-        m_informazioni.show();
-        break;
-    case Window::Correction:
-        m_correzione.show();
-        break;
-    case Window::Record:
-        m_registro.show();
-        break;
-    }
-}
-
-void VelantoApp::startUp(ClockSession &session)
-{
-    session.startUp(m_impostazioni, m_scorciatoie, m_dialogLoading);
-}
-
-void VelantoApp::shutDown()
-{
-    runShutDown(m_forms);
-}
-
-MainWindowControls &VelantoApp::mainWindowControls()
-{
-    return m_orologio.get();
-}
-
-FormSlotBase *VelantoApp::window(const std::string &name)
-{
-    for (FormSlotBase *slot :
-         std::initializer_list<FormSlotBase *> {&m_orologio, &m_impostazioni, &m_scorciatoie,
-                                                &m_informazioni, &m_correzione, &m_registro}) {
-        if (slot->name() == name)
-            return slot;
-    }
-    return nullptr;
-}
-
-std::string VelantoApp::optionsSlot() const
-{
-    const Orologio *window = m_orologio.ifLoaded();
-    return window ? window->slotCaption(Orologio::OptionsSlotLabel) : std::string();
-}
-
-void VelantoApp::setOptionsSlot(const std::string &text)
-{
-    if (Orologio *window = m_orologio.ifLoaded())
-        window->setSlotCaption(Orologio::OptionsSlotLabel, text);
-}
-
-std::string VelantoApp::shortcutsSlot() const
-{
-    const Orologio *window = m_orologio.ifLoaded();
-    return window ? window->slotCaption(Orologio::ShortcutsSlotLabel) : std::string();
-}
-
-void VelantoApp::setShortcutsSlot(const std::string &text)
-{
-    if (Orologio *window = m_orologio.ifLoaded())
-        window->setSlotCaption(Orologio::ShortcutsSlotLabel, text);
 }

@@ -1,44 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/clocksession.h"
-#include "app/mainwindowhost.h"
-#include "app/optionscommand.h"
-#include "app/startup.h"
+#include "app/clockprogram.h"
 #include "engine/clockevents.h"
-#include "keyboard/keysides.h"
-#include "keyboard/shortcutsdialoghost.h"
-#include "keyboard/shortcutsform.h"
-#include "platform/formslot.h"
-#include "platform/localeconventions.h"
-#include "platform/signalslots.h"
-#include "record/moverecord.h"
-#include "settings/optionsform.h"
-#include "settings/settingsmodel.h"
+#include "platform/qt/announcer.h"
 
 #include <QObject>
 
 #include <memory>
-#include <string>
 
-class Correzione;
-class Informazioni;
-class MainWindowControls;
 class Orologio;
-class Registro;
 class ScreenAwake;
-class SteadyClock;
 
-// The program: its windows, loaded and unloaded as the clock needs them, and what
-// outlives every window (the stored copies of the two dialogs). The executable and the
-// scenario player each make one; the player passes a virtual clock and drives the ticks.
-// Each window gets only its own narrow view of it.
-class VelantoApp : public QObject,
-                   public OptionsDialogHost,
-                   public ShortcutsDialogHost,
-                   private SignalSlots,
-                   private MainWindowHost,
-                   private ClockEvents
+// The program on Qt: the clock's program object with the toolkit's windows, the holders
+// that keep the screen awake while the clock runs, and the main window's first frame. The
+// executable and the scenario player each make one; the player passes a virtual clock and
+// drives the ticks.
+class VelantoApp : public QObject, private ProgramWindows, private ClockEvents
 {
     Q_OBJECT
 
@@ -47,8 +25,10 @@ public:
 
     // With DialogLoading::Deferred the two dialogs that start-up loads are built once the
     // main window's first frame is drawn, or earlier if anything reaches for them first.
+    // With Announcing::Always the clock speaks whether or not a screen reader listens.
     VelantoApp(const SteadyClock &clock, TickSource ticks, LocaleConventions locale,
-               DialogLoading dialogs = DialogLoading::Deferred);
+               DialogLoading dialogs = DialogLoading::Deferred,
+               Announcer::Announcing announcing = Announcer::Announcing::WhenListening);
     ~VelantoApp() override;
 
     // Loads the main window (its Load is the start-up sequence), shows it and starts
@@ -57,43 +37,14 @@ public:
     // comes sooner); on virtual time nothing is asked of the desktop.
     void start();
 
-    DialogLoading dialogLoading() const { return m_dialogLoading; }
-
-    // Closes the main window as its close box or "Esci" does: every window is unloaded,
-    // and the screen is let go before the program ends.
-    void closeMainWindow() override;
-
-    bool isRunning() const { return m_forms.count() > 0; }
-
-    FormList &forms() { return m_forms; }
-    FormSlotBase *window(const std::string &name);
-
-    FormSlot<Orologio> &orologio() { return m_orologio; }
-    // The main window as the dialogs write it, loaded hidden first as for any reader.
-    MainWindowControls &mainWindowControls() override;
-    // A dialog's message, heard through the main window's announcements.
-    void announce(const std::string &message) override;
+    ClockProgram &program() { return m_program; }
+    // The main window, loaded hidden first as for any reader.
+    Orologio &mainWindow();
     // A screen reader has just started: the main window tells it where the game stands.
     void screenReaderStarted();
-    FormSlot<OptionsForm> &impostazioni() { return m_impostazioni; }
-    FormSlot<ShortcutsForm> &scorciatoie() { return m_scorciatoie; }
-    FormSlot<Informazioni> &informazioni() { return m_informazioni; }
-    // Built when first chosen, never loaded hidden.
-    FormSlot<Correzione> &correzione() { return m_correzione; }
-    // Built when first chosen, never loaded hidden; the record it shows outlives it.
-    FormSlot<Registro> &registro() { return m_registro; }
-    const MoveRecord &record() const { return m_record; }
-
-    SettingsModel &settings() override { return m_settings; }
-    KeySides &keySides() override { return m_keySides; }
-    SignalSlots &signalSlots() override { return *this; }
-    ShortcutsForm &shortcutsForm() override { return m_scorciatoie.get(); }
-    const SteadyClock &clock() const { return m_clock; }
-    TickSource tickSource() const { return m_tickSource; }
-    const LocaleConventions &locale() const { return m_locale; }
 
 Q_SIGNALS:
-    // The last window has been unloaded: the program has ended.
+    // The last window has been unloaded and the screen let go: the program has ended.
     void ended();
     // The main window is telling a listening reader where the game stands.
     void orientationComing();
@@ -102,36 +53,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // MainWindowHost
-    void showWindow(Window which) override;
-    void startUp(ClockSession &session) override;
-    void shutDown() override;
+    // ProgramWindows: the Qt windows; at the end the screen is let go first.
+    std::unique_ptr<MainWindowForm> makeMainWindow(const ClockSessionContext &context,
+                                                   MainWindowHost &host) override;
+    std::unique_ptr<OptionsForm> makeOptions(OptionsDialogHost &host) override;
+    std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &host) override;
+    std::unique_ptr<Form> makeAbout() override;
+    std::unique_ptr<Form> makeCorrection(MainWindowForm &mainWindow) override;
+    std::unique_ptr<Form> makeRecord(MainWindowForm &mainWindow, MoveRecord &record) override;
+    void programEnded() override;
 
     // ClockEvents: the screen is kept awake while the clock runs.
     void runStateChanged(RunState state) override;
 
     ScreenAwake *screenAwake(); // made when first needed; none on virtual time
-    // The slots live as captions of the main window's labels.
-    std::string optionsSlot() const override;
-    void setOptionsSlot(const std::string &text) override;
-    std::string shortcutsSlot() const override;
-    void setShortcutsSlot(const std::string &text) override;
 
-    const SteadyClock &m_clock;
     TickSource m_tickSource;
-    LocaleConventions m_locale;
-    DialogLoading m_dialogLoading;
-    // The game's moves, kept whether or not the record's window is open; it outlives every
-    // window that shows it.
-    MoveRecord m_record;
-    FormList m_forms;
-    FormSlot<Orologio> m_orologio;
-    FormSlot<OptionsForm> m_impostazioni;
-    FormSlot<ShortcutsForm> m_scorciatoie;
-    FormSlot<Informazioni> m_informazioni;
-    FormSlot<Correzione> m_correzione;
-    FormSlot<Registro> m_registro;
-    SettingsModel m_settings;
-    KeySides m_keySides;
+    Announcer::Announcing m_announcing;
+    ClockProgram m_program;
     std::unique_ptr<ScreenAwake> m_screenAwake;
 };

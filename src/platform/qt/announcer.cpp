@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "announcer.h"
 
-#include "app/announcements.h"
 #include "platform/qt/accessibility.h"
 
 #include <QAccessible>
@@ -11,28 +10,18 @@
 #include <algorithm>
 #include <utility>
 
-bool Announcer::s_alwaysAnnounce = false;
-
-void Announcer::setAlwaysAnnounce(bool always)
+bool Announcer::listening() const
 {
-    s_alwaysAnnounce = always;
+    return m_announcing == Announcing::Always || QAccessible::isActive();
 }
 
-bool Announcer::listening()
+Announcer::Announcer(QWidget *host, Announcing announcing)
+    : QObject(host), m_host(host), m_announcing(announcing)
 {
-    return s_alwaysAnnounce || QAccessible::isActive();
-}
-
-Announcer::Announcer(QWidget *host) : QObject(host), m_host(host)
-{
-    m_hold.setSingleShot(true);
-    connect(&m_hold, &QTimer::timeout, this, &Announcer::presentNext);
-    m_orientation.setSingleShot(true);
-    m_orientation.setInterval(OrientationDelayMilliseconds);
-    connect(&m_orientation, &QTimer::timeout, this, [this] {
-        if (m_orientationSentence)
-            announce(m_orientationSentence(), Kind::Orientation);
-    });
+    m_elapsed.start();
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+    connect(&m_wake, &QTimer::timeout, this, &Announcer::wake);
 }
 
 namespace {
@@ -59,69 +48,58 @@ QLabel *Announcer::lastNotification() const
     return m_notifications.empty() ? nullptr : m_notifications.back();
 }
 
-void Announcer::announce(const QString &message, Kind kind)
+void Announcer::announce(const QString &message, SpeechKind kind)
 {
     // With no assistive technology listening nobody would hear it, and a notification is a
     // widget built at every move.
     if (!listening())
         return;
-    // A flag makes a warning or a description of the state that still waits stale.
-    if (kind == Kind::Flag)
-        dropUnasked();
-    m_waiting.push_back({message, kind});
-    if (!m_hold.isActive())
-        presentNext();
+    present(m_queue.add({message.toStdString(), kind}, now()));
+    rearm();
 }
 
 void Announcer::keyPressed()
 {
     // Nothing said, waiting or about to be said (always so while nobody listens): a move
-    // costs the announcements these three checks and no more.
-    if (m_waiting.empty() && !m_hold.isActive() && !m_orientation.isActive())
+    // costs the announcements this check and no more.
+    if (!m_wake.isActive() && !isHolding())
         return;
-    m_orientation.stop();
-    dropUnasked();
-    // The reader has stopped speaking to echo the key: there is nothing left to wait for,
-    // but a fallen flag, which keeps the move made just after it waiting all the same.
-    if (m_hold.isActive() && m_holdKind != Kind::Flag) {
-        m_hold.stop();
-        presentNext();
-    }
+    present(m_queue.keyPressed(now()));
+    rearm();
 }
 
 void Announcer::tellOrientation(std::function<QString()> sentence)
 {
     if (!listening())
         return;
-    // The focus and a reader's start come together when a reader finds the window as it
-    // gets the focus: the later replaces the earlier, one sentence for both.
     m_orientationSentence = std::move(sentence);
-    m_orientation.start();
+    m_queue.requestOrientation(now());
+    rearm();
     Q_EMIT orientationComing();
 }
 
-void Announcer::dropUnasked()
+void Announcer::wake()
 {
-    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
-                                   [](const Waiting &w) {
-                                       return w.kind == Kind::Warning
-                                           || w.kind == Kind::Orientation;
-                                   }),
-                    m_waiting.end());
+    if (m_queue.takeOrientation(now()) && m_orientationSentence)
+        announce(m_orientationSentence(), SpeechKind::Orientation);
+    present(m_queue.advance(now()));
+    rearm();
 }
 
-void Announcer::presentNext()
+void Announcer::rearm()
 {
-    if (m_waiting.empty())
+    const std::optional<std::int64_t> wake = m_queue.wakeTime();
+    if (!wake) {
+        m_wake.stop();
         return;
-    const Waiting next = m_waiting.front();
-    m_waiting.pop_front();
-    present(next.message);
-    int hold = Announcements::speakingMilliseconds(static_cast<std::size_t>(next.message.size()));
-    if (next.kind == Kind::Flag)
-        hold = std::max(hold, FlagHoldMilliseconds);
-    m_holdKind = next.kind;
-    m_hold.start(hold);
+    }
+    m_wake.start(static_cast<int>(std::max<std::int64_t>(0, *wake - now())));
+}
+
+void Announcer::present(const std::vector<SpeechMessage> &messages)
+{
+    for (const SpeechMessage &message : messages)
+        present(QString::fromStdString(message.text));
 }
 
 void Announcer::present(const QString &message)
