@@ -5,6 +5,10 @@
 // bench/run.py; it asserts nothing about time.
 //
 //     velanto-bench [--events N] [--moves M] [--hours H] [--listening 0|1] [--full-screen 0|1]
+//                   [--record-open 0|1]
+//
+// With the record's window open, a key press is timed until that window too has repainted
+// its new row and its chart.
 
 #include "app/qt/orologio.h"
 #include "app/qt/velantoapp.h"
@@ -12,6 +16,7 @@
 #include "platform/qt/announcer.h"
 #include "platform/qt/applicationsetup.h"
 #include "platform/qt/labelcontrol.h"
+#include "record/qt/registro.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -170,6 +175,16 @@ public:
         settle();
     }
 
+    // The record's window, as Ctrl+R opens it, shown beside the main window.
+    void openRecord()
+    {
+        m_app.program().registro().show();
+        auto *record = m_app.program().registro().ifLoadedAs<QWidget>();
+        while (!record->windowHandle() || !record->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle();
+    }
+
     Orologio &window() { return *m_window; }
     int missedRepaints() const { return m_missedRepaints; }
 
@@ -202,6 +217,7 @@ int main(int argc, char *argv[])
     double hours = 10;
     Announcer::Announcing announcing = Announcer::Announcing::WhenListening;
     bool fullScreen = false;
+    bool recordOpen = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--events")
@@ -217,6 +233,8 @@ int main(int argc, char *argv[])
                                                      : Announcer::Announcing::WhenListening;
         else if (option == "--full-screen")
             fullScreen = std::atoi(argv[i + 1]) != 0;
+        else if (option == "--record-open")
+            recordOpen = std::atoi(argv[i + 1]) != 0;
     }
     const int warmUp = 100;
     const int window = std::min(1000, events);
@@ -224,6 +242,8 @@ int main(int argc, char *argv[])
     Bench bench(announcing);
     if (fullScreen)
         bench.enterFullScreen();
+    if (recordOpen)
+        bench.openRecord();
     bench.setIncrementSeconds(1);
     bench.window().CambiaPausa();
     const long rssStart = residentKiB();

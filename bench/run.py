@@ -12,8 +12,9 @@ minute with the clock stopped and running (against bench/reference.cpp), and the
 from each whole second of CLOCK_BOOTTIME to the X DAMAGE event of the running face's
 repaint, in the window and in full screen on a 3840 x 2160 screen. From inside
 (velanto-bench): key press to both faces repainted (in the window and in full screen at
-3840 x 2160), one tick, and the same late in a long game; and the real time the scenario player takes for a five-hour game's 90,000 ticks of
-virtual time. Nothing here passes or fails; the targets are printed beside the figures.
+3840 x 2160, and with the record's window open until it has repainted too), one tick, and
+the same late in a long game; and the real time the scenario player takes for a five-hour
+game's 90,000 ticks of virtual time. Nothing here passes or fails; the targets are printed beside the figures.
 """
 
 import argparse
@@ -326,7 +327,7 @@ def percentile(values, q):
     return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
 
 
-def in_process(build, listening=False, full_screen=False):
+def in_process(build, listening=False, full_screen=False, record_open=False):
     server = XServer(FULL_SCREEN if full_screen else SCREEN)
     runtime_dir = tempfile.mkdtemp(prefix="velanto-bench-")
     os.chmod(runtime_dir, 0o700)
@@ -335,7 +336,8 @@ def in_process(build, listening=False, full_screen=False):
         bus = SessionBus(server.name, runtime_dir)
         out = subprocess.run([os.path.join(build, "bench", "velanto-bench"),
                               "--listening", "1" if listening else "0",
-                              "--full-screen", "1" if full_screen else "0"],
+                              "--full-screen", "1" if full_screen else "0",
+                              "--record-open", "1" if record_open else "0"],
                              env=program_env(server.name, runtime_dir, bus), check=True,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                              preexec_fn=die_with_parent).stdout
@@ -408,6 +410,7 @@ def main():
     inside = in_process(args.build)
     listening = in_process(args.build, listening=True)
     full_inside = in_process(args.build, full_screen=True)
+    record_inside = in_process(args.build, record_open=True)
     game_ms, game_ticks = five_hour_game(args.build)
     load_after = open("/proc/loadavg").read().split()[:3]
 
@@ -460,6 +463,11 @@ def main():
                   "presses, median / p99, µs",
                   f"{listening['key_median_us']:.1f} / {listening['key_p99_us']:.1f}", "", "",
                   "p99 < 1000"))
+    lines.append((f"a move with the record's window open, until it and both faces are "
+                  f"repainted, median / p99, µs; at move {record_inside['move_reached']} / at "
+                  "the start",
+                  f"{record_inside['key_median_us']:.1f} / {record_inside['key_p99_us']:.1f};"
+                  f" {record_inside['move_growth']:.2f} ×", "", "", "≈ 1 ×"))
     lines.append((f"one tick, the Timer event alone, {inside['events']} ticks, median / p99, µs",
                   f"{inside['handler_median_us']:.1f} / {inside['handler_p99_us']:.1f}", "", "",
                   "< 100"))
@@ -487,7 +495,8 @@ def main():
     for r in [header] + lines:
         print("  ".join(cell.ljust(widths[i]) if i == 0 else cell.rjust(widths[i])
                         for i, cell in enumerate(r)).rstrip())
-    for figures, where in ((inside, ""), (full_inside, " in full screen")):
+    for figures, where in ((inside, ""), (full_inside, " in full screen"),
+                           (record_inside, " with the record's window open")):
         if figures["missed_repaints"]:
             print(f"note: {figures['missed_repaints']} key presses{where} repainted fewer than"
                   " both faces")

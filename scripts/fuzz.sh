@@ -1,8 +1,9 @@
 #!/bin/sh
-# Fuzzes the reading of a settings field's text and the faces' time text for SECONDS each
-# (10 by default), with libFuzzer under AddressSanitizer and UBSan, and prints how many
-# inputs each target ran. The corpus grows under build/fuzz/corpus/ from run to run;
-# an input that breaks a target is kept under build/fuzz/artifacts/ and fails the script.
+# Fuzzes the reading of a settings field's text, the faces' time text and the PGN reader
+# and writer for SECONDS each (10 by default), with libFuzzer under AddressSanitizer and
+# UBSan, and prints how many inputs each target ran. The corpus grows under
+# build/fuzz/corpus/ from run to run; an input that breaks a target is kept under
+# build/fuzz/artifacts/ and fails the script.
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
@@ -35,7 +36,7 @@ fuzz() {
 }
 
 # The targets run side by side, one process each; their verdicts are printed in order.
-targets="fuzz_fieldnumber fuzz_timetext"
+targets="fuzz_fieldnumber fuzz_timetext fuzz_pgn"
 pids=""
 for target in $targets; do
     fuzz "$target" &

@@ -54,6 +54,13 @@ locales"
 # records the clock's sounds from (parec).
 TEST_PACKAGES="$TEST_PACKAGES pulseaudio pulseaudio-utils"
 
+# The PGN readers the clock's PGN output is read back with: Debian's pgn-extract, and Node.js
+# with npm for the npm package @mliebelt/pgn-parser (tests/pgn/readers). A Node.js that
+# brings its own npm, as NodeSource's does, needs no Debian npm, which would not install
+# beside it.
+TEST_PACKAGES="$TEST_PACKAGES pgn-extract nodejs"
+command -v npm >/dev/null 2>&1 || TEST_PACKAGES="$TEST_PACKAGES npm"
+
 PACKAGES="$RUN_PACKAGES"
 [ "$with_tests" -eq 1 ] && PACKAGES="$PACKAGES $TEST_PACKAGES"
 missing=""

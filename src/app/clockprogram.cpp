@@ -11,12 +11,14 @@ ClockProgram::ClockProgram(const SteadyClock &clock, LocaleConventions locale,
     : m_clock(clock), m_locale(std::move(locale)), m_dialogLoading(dialogs), m_windows(windows),
       m_orologio(m_forms, "Orologio"), m_impostazioni(m_forms, "Impostazioni"),
       m_scorciatoie(m_forms, "Scorciatoie"), m_informazioni(m_forms, "Informazioni"),
-      m_correzione(m_forms, "Correzione"), m_settings(m_impostazioni, *this, m_locale),
-      m_keySides(m_scorciatoie, *this)
+      m_correzione(m_forms, "Correzione"), m_registro(m_forms, "Registro"),
+      m_settings(m_impostazioni, *this, m_locale), m_keySides(m_scorciatoie, *this)
 {
     m_orologio.setFactory([this] {
         const ClockSessionContext context {m_clock, m_settings, m_keySides, *this, m_locale};
-        return m_windows.makeMainWindow(context, *this);
+        auto window = m_windows.makeMainWindow(context, *this);
+        window->session().addListener(m_record);
+        return window;
     });
     m_orologio.setLoadHandler([](MainWindowForm &window) { window.Load(); });
     m_orologio.setUnloadHandler([](MainWindowForm &window) { window.Unload(); });
@@ -24,6 +26,7 @@ ClockProgram::ClockProgram(const SteadyClock &clock, LocaleConventions locale,
     m_scorciatoie.setFactory([this] { return m_windows.makeShortcuts(*this); });
     m_informazioni.setFactory([this] { return m_windows.makeAbout(); });
     m_correzione.setFactory([this] { return m_windows.makeCorrection(m_orologio.get()); });
+    m_registro.setFactory([this] { return m_windows.makeRecord(m_orologio.get(), m_record); });
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.
@@ -66,6 +69,9 @@ void ClockProgram::showWindow(Window which)
     case Window::Correction:
         m_correzione.show();
         break;
+    case Window::Record:
+        m_registro.show();
+        break;
     }
 }
 
@@ -81,8 +87,9 @@ void ClockProgram::shutDown()
 
 FormSlotBase *ClockProgram::window(const std::string &name)
 {
-    for (FormSlotBase *slot : std::initializer_list<FormSlotBase *> {
-             &m_orologio, &m_impostazioni, &m_scorciatoie, &m_informazioni, &m_correzione}) {
+    for (FormSlotBase *slot :
+         std::initializer_list<FormSlotBase *> {&m_orologio, &m_impostazioni, &m_scorciatoie,
+                                                &m_informazioni, &m_correzione, &m_registro}) {
         if (slot->name() == name)
             return slot;
     }

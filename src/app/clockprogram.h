@@ -11,6 +11,7 @@
 #include "platform/formslot.h"
 #include "platform/localeconventions.h"
 #include "platform/signalslots.h"
+#include "record/moverecord.h"
 #include "settings/optionsform.h"
 #include "settings/settingsmodel.h"
 
@@ -32,6 +33,7 @@ public:
     virtual std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &host) = 0;
     virtual std::unique_ptr<Form> makeAbout() = 0;
     virtual std::unique_ptr<Form> makeCorrection(MainWindowForm &mainWindow) = 0;
+    virtual std::unique_ptr<Form> makeRecord(MainWindowForm &mainWindow, MoveRecord &record) = 0;
     // Every window has been unloaded: the program has ended.
     virtual void programEnded() = 0;
 
@@ -39,7 +41,7 @@ protected:
     ~ProgramWindows() = default;
 };
 
-// The program without a toolkit: its five windows, loaded and unloaded as the clock needs
+// The program without a toolkit: its windows, loaded and unloaded as the clock needs
 // them, what outlives every window (the settings and the key sides with their stored
 // copies), the two signal slots, start-up and shut-down. It answers each window's host
 // interface, so a window sees only its own narrow view of it.
@@ -68,6 +70,9 @@ public:
     FormSlot<Form> &informazioni() { return m_informazioni; }
     // Built when first chosen, never loaded hidden.
     FormSlot<Form> &correzione() { return m_correzione; }
+    // Built when first chosen, never loaded hidden; the record it shows outlives it.
+    FormSlot<Form> &registro() { return m_registro; }
+    const MoveRecord &record() const { return m_record; }
     // The session of the main window, loaded hidden first as for any reader.
     ClockSession &session();
 
@@ -102,12 +107,16 @@ private:
     LocaleConventions m_locale;
     DialogLoading m_dialogLoading;
     ProgramWindows &m_windows;
+    // The game's moves, kept whether or not the record's window is open; it outlives every
+    // window that shows it.
+    MoveRecord m_record;
     FormList m_forms;
     FormSlot<MainWindowForm> m_orologio;
     FormSlot<OptionsForm> m_impostazioni;
     FormSlot<ShortcutsForm> m_scorciatoie;
     FormSlot<Form> m_informazioni;
     FormSlot<Form> m_correzione;
+    FormSlot<Form> m_registro;
     SettingsModel m_settings;
     KeySides m_keySides;
 };

@@ -9,7 +9,7 @@ class ClockSession;
 class MainWindowHost
 {
 public:
-    enum class Window { Options, Shortcuts, About, Correction };
+    enum class Window { Options, Shortcuts, About, Correction, Record };
 
     virtual void showWindow(Window window) = 0;
     virtual void closeMainWindow() = 0;

@@ -91,6 +91,18 @@ TREE += [
     (CORRECTION, "push button", "Annulla", {}),
 ]
 
+# The record's window, opened after the zero-minute game and its correction.
+RECORD = "Tempi delle mosse"
+TREE += [
+    (RECORD, "frame", RECORD, {}),
+    (RECORD, "table", "Tabella dei tempi", {}),
+    (RECORD, "push button", "Salva CSV, Ctrl+S", {"description": "Salva la tabella in un file CSV"}),
+    (RECORD, "push button", "Tempi nel PGN, Ctrl+E",
+     {"description": "Scrive i tempi nelle mosse di una partita salvata in PGN"}),
+    (RECORD, "push button", "Chiudi, Esc", {"description": "Chiude la finestra; il registro resta"}),
+]
+RECORD_COLUMNS = ["Mossa", "Giocatore", "Tempo usato", "Tempo rimasto", "Bianco", "Nero"]
+
 # Decoration that no reader must meet in the main window: the slogans, the fixed "0", the
 # button's grey frame and the two slots (blank or a space).
 HIDDEN_NAMES = {MAIN: ["Velanto ?", "esattamente !", "0", " "]}
@@ -348,6 +360,42 @@ class Checks(Steps):
         self.announced("the times key after the correction", ["F12"], [re.escape(
             "Bianco 0 secondi, Nero 3 minuti, mossa 1, tocca al Nero")])
 
+    def record(self):
+        """The record's window from Ctrl+R: announced with its title and the moves it holds,
+        its buttons named with their shortcuts, each cell read with its column's name (an
+        empty one as "vuoto"), the chart's text alternative naming the longest moves."""
+        s = self.s
+        s.focus_main()
+        found = self.announced("Ctrl+R", ["ctrl+r"], [
+            r"Tempi delle mosse, (\d+ mosse registrate|1 mossa registrata)"])
+        window = s.shown(RECORD)
+        self.tree_rows(RECORD)
+        self.sweep(RECORD)
+        table = s.descendants(window, s.atspi.ROLE_TABLE)[0].queryTable()
+        columns = [table.getColumnDescription(i) for i in range(table.nColumns)]
+        if columns != RECORD_COLUMNS:
+            raise Failure(f"the record's columns are {columns}, not {RECORD_COLUMNS}")
+        rows = int(re.match(r"Tempi delle mosse, (\d+)", found[0]["text"]).group(1))
+        if table.nRows < rows:
+            raise Failure(f"the table has {table.nRows} rows for the {rows} moves announced")
+        cells = [table.getAccessibleAt(r, c) for r in range(table.nRows)
+                 for c in range(table.nColumns)]
+        unread = [f"{cell.name!r} ({cell.description!r})" for cell in cells
+                  if not cell.name or cell.description not in RECORD_COLUMNS]
+        if unread:
+            raise Failure(f"cells read without a text or their column: {unread}")
+        if "vuoto" not in [cell.name for cell in cells]:
+            raise Failure("the correction's empty cells are not read as \"vuoto\"")
+        chart = [a for a in s.descendants(window) if a.name == "Grafico dei tempi"]
+        if len(chart) != 1 or not re.fullmatch(
+                r"Mosse più lunghe\. Bianco: mossa 1, .+\. Nero: (mossa 1, .+|nessuna mossa)\.",
+                chart[0].description):
+            raise Failure("the chart's text alternative: "
+                          + str([(a.getRoleName(), a.description) for a in chart]))
+        s.key("Escape")
+        wait_for(lambda: not s.window_shown(RECORD), STEP_TIMEOUT,
+                 "Escape to close the record window")
+
     def set_minutes(self, minutes):
         s = self.s
         s.focus_main()
@@ -417,6 +465,7 @@ def checks(session):
            c.shortcuts_tree)
     c.step("announcements: a zero-minute game's flags and the overrun", c.zero_minute_flag)
     c.step("the correction window's tree, its announcements", c.correction)
+    c.step("the record window's tree, cells and chart, its announcement", c.record)
     c.step("the About window's tree, a flag while it is active", c.flag_with_about_active)
     c.step("the Options dialog's tree", c.options_tree)
     c.step("close request", c.close)

@@ -467,6 +467,39 @@ class Checks(Steps):
         if s.window_shown("Correzione"):
             raise Failure("Enter left the correction window open")
 
+    def record_window(self):
+        """Ctrl+R during a running game opens "Tempi delle mosse" beside the clock; while it
+        is the active window the table keys and the space bar still act on the clock, its
+        table takes each move as it is made, and Escape closes it."""
+        s = self.s
+        self.new_running_game()
+        moves = (("a", BLACK_TO_MOVE), ("m", WHITE_TO_MOVE)) * 2
+        for name, status in moves:
+            # Each move takes a second or so, for a table and a chart with times in them.
+            time.sleep(1.1)
+            s.key(name)
+            s.expect(f"key {name} to end a move", status=status)
+        s.key("ctrl+r")
+        wid, window = s.dialog("Tempi delle mosse")
+        wait_for(lambda: window.getState().contains(s.atspi.STATE_ACTIVE), STEP_TIMEOUT,
+                 "the record window active")
+        for name, status in moves[:2]:
+            time.sleep(1.1)
+            s.key(name)
+            s.expect(f"key {name} typed in the record window to end a move", status=status)
+        s.key("space")
+        s.expect("the space bar in the record window to stop the clock", status=STOPPED)
+        if not window.getState().contains(s.atspi.STATE_ACTIVE):
+            raise Failure("the keys took the record window's place as the active window")
+        table = s.descendants(window, s.atspi.ROLE_TABLE)[0]
+        wait_for(lambda: table.queryTable().nRows == 6, STEP_TIMEOUT,
+                 "the record's table to hold the six moves")
+        self.expect_centred(wid, "the record window")
+        s.screenshot_frame(wid, "registro.png")
+        s.key("Escape")
+        wait_for(lambda: not s.window_shown("Tempi delle mosse"), STEP_TIMEOUT,
+                 "Escape to close the record window")
+
     def clicks(self):
         s = self.s
         s.focus_main()
@@ -829,6 +862,8 @@ def run_checks(session, moves):
     checks.step("Ctrl+N and Ctrl+P", checks.shortcuts)
     checks.step("the correction window from the keyboard, centred and modal",
                 checks.correction_window)
+    checks.step("the record window from the keyboard in a running game, keys to the clock",
+                checks.record_window)
     checks.step("clicks on the faces and the button's margin", checks.clicks)
     checks.step("Ctrl+O, a field typed", checks.options_dialog)
     checks.step("OK and the question answered Yes", checks.options_ok_yes)

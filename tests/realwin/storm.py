@@ -44,6 +44,10 @@ COMBINED = [name for name, _code, _side in KEY_TABLE] + ["q", "a", "n", "p", "o"
 MENU_ACTIONS = {"space", "Tab", "Return", "KP_Enter"}
 # The access keys of the menu bar: each opens a menu.
 MENU_OPENERS = {("alt", "o"), ("alt", "i"), ("alt", "question")}
+# The record window's file dialogs: the toolkit's own, and a way into every folder of the
+# machine, which random clicks and keys could fill with new files and folders. The storm
+# leaves each with Escape as soon as it sees it.
+FILE_DIALOGS = {"Salva CSV", "Apri la partita in PGN", "Salva la partita con i tempi"}
 
 
 class Xtest:
@@ -140,6 +144,7 @@ class Storm:
         self.face_gaps = []
         self.closed = collections.Counter()  # what the pauses found open
         self.seen = {}  # every window the storm has clicked among, by id: its title
+        self.titles = {}  # every window seen shown, by id: its title
 
     # what is spared
 
@@ -182,6 +187,8 @@ class Storm:
     # the events
 
     def one_event(self):
+        if self.leave_file_dialog():
+            return
         r = self.random.random()
         if r < 0.3:
             self.click_somewhere()
@@ -205,6 +212,19 @@ class Storm:
         self.events += 1
         if (("alt" if modifiers == ("Alt_L",) else ""), name) in MENU_OPENERS:
             self.await_menu()
+
+    def leave_file_dialog(self):
+        for window in self.x.windows():
+            wid = window[0]
+            if wid not in self.titles:
+                self.titles[wid] = self.x.title(wid)
+            if self.titles[wid] in FILE_DIALOGS:
+                self.recent.append(f"key Escape in {self.titles[wid]!r}")
+                self.closed[self.titles[wid]] += 1
+                self.x.key("Escape")
+                time.sleep(0.05)
+                return True
+        return False
 
     def await_menu(self):
         # An access key opens its menu a moment later; the next key must know of it, or a

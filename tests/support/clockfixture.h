@@ -78,6 +78,10 @@ private:
     {
         return plainForm("Correzione");
     }
+    std::unique_ptr<Form> makeRecord(MainWindowForm &, MoveRecord &) override
+    {
+        return plainForm("Registro");
+    }
     void programEnded() override { }
     // A window with no controls of its own, by its name.
     std::unique_ptr<Form> plainForm(const std::string &name);

@@ -204,6 +204,7 @@ void TestFirstAction::firstAction_data()
     QTest::newRow("Opzioni...") << "menu mnuSettingsOptions";
     QTest::newRow("Scorciatoie...") << "menu mnuHelpShortcuts";
     QTest::newRow("Informazioni su Velanto") << "menu mnuHelpAbout";
+    QTest::newRow("Tempi delle mosse...") << "menu mnuClockRecord";
     QTest::newRow("Ctrl+O") << "Ctrl+O";
     QTest::newRow("the close box") << "close box";
     QTest::newRow("a tick of the stopped clock") << "stopped tick";

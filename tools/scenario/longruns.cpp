@@ -104,15 +104,19 @@ public:
             return false;
         const long long last = heldBytes();
         const long long growth = last - m_firstMinute;
-        const bool memoryHeld = growth <= MiB;
+        // The record of the moves grows by its rows, which it is there to keep; the rest
+        // of the program holds its memory.
+        const auto recorded = static_cast<long long>(m_session.app().record().bytes());
+        const bool memoryHeld = growth - recorded <= MiB;
         std::fprintf(stdout,
                      "%s %s: %d steps, %lld s of virtual time, %s %.2f MiB after "
                      "the first minute and %.2f MiB at the end (%+.3f MiB), largest fraction of "
-                     "a second in a remaining time %.3g s, time %.1f s\n",
+                     "a second in a remaining time %.3g s, the record's rows %.2f MiB, time "
+                     "%.1f s\n",
                      memoryHeld ? "ok" : "FAIL", m_name, m_session.steps(), m_virtualSeconds,
                      HeldMemory, static_cast<double>(m_firstMinute) / MiB,
                      static_cast<double>(last) / MiB, static_cast<double>(growth) / MiB,
-                     m_session.checker().largestFraction(),
+                     m_session.checker().largestFraction(), static_cast<double>(recorded) / MiB,
                      static_cast<double>(m_elapsed.elapsed()) / 1000.0);
         std::fprintf(stdout, "  %s\n", figures.toUtf8().constData());
         std::fflush(stdout);

@@ -189,6 +189,12 @@ ScenarioTarget expectTarget(const Token &token)
         target.property = parts[1];
         return target;
     }
+    if (written == QLatin1String("Registro.Righe")) {
+        target.kind = ScenarioTarget::Kind::RecordRows;
+        target.window = parts[0];
+        target.property = parts[1];
+        return target;
+    }
     if (parts.size() == 2) {
         target.kind = ScenarioTarget::Kind::Window;
         target.window = checkedWindow(parts[0]);
@@ -211,12 +217,15 @@ ScenarioTarget expectTarget(const Token &token)
             && (target.window != QLatin1String("Orologio")
                 || target.control != QLatin1String("BarraStato")))
             throw LineError(QStringLiteral("only Orologio.BarraStato has SimpleText"));
+        if (target.control.startsWith(QLatin1String("Riga("))
+            && (target.window != QLatin1String("Registro") || parts[2] != QLatin1String("Text")))
+            throw LineError(QStringLiteral("a row of the record is Registro.Riga(r).Text"));
         target.property = parts[2];
         return target;
     }
     throw LineError(QStringLiteral("\"%1\" is no target of expect (WINDOW.PROPERTY, "
-                                   "WINDOW.CONTROL.PROPERTY, Forms, MsgBox.Title, MsgBox.Prompt "
-                                   "or App.Running)")
+                                   "WINDOW.CONTROL.PROPERTY, Forms, MsgBox.Title, MsgBox.Prompt, "
+                                   "App.Running or Registro.Righe)")
                         .arg(written));
 }
 
@@ -348,6 +357,29 @@ ScenarioStep parseStep(const QList<Token> &tokens)
             throw LineError(
                 QStringLiteral("the answer is Yes, No or OK, not \"%1\"").arg(answer.text));
         expectCount(tokens, 2, "answer Yes|No|OK");
+    } else if (v == QLatin1String("choose")) {
+        step.verb = ScenarioStep::Verb::Choose;
+        const Token file = argument(tokens, 1, "the file, or Cancel");
+        if (file.quoted) {
+            if (file.text.isEmpty())
+                throw LineError(QStringLiteral("the file to choose is not empty: choose \"FILE\" "
+                                               "or choose Cancel"));
+            step.text = file.text;
+        } else if (file.text != QLatin1String("Cancel")) {
+            throw LineError(QStringLiteral("choose takes a file in double quotes or Cancel, not "
+                                           "\"%1\"")
+                                .arg(file.text));
+        }
+        expectCount(tokens, 2, "choose \"FILE\"|Cancel");
+    } else if (v == QLatin1String("pick")) {
+        step.verb = ScenarioStep::Verb::Pick;
+        const Token entry = argument(tokens, 1, "the entry");
+        static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,8}$"));
+        if (entry.quoted || !digits.match(entry.text).hasMatch())
+            throw LineError(
+                QStringLiteral("pick takes an entry from 1, not \"%1\"").arg(entry.text));
+        step.code = entry.text.toInt();
+        expectCount(tokens, 2, "pick N");
     } else if (v == QLatin1String("expect")) {
         step.verb = ScenarioStep::Verb::Expect;
         step.target = expectTarget(argument(tokens, 1, "the target"));
@@ -360,7 +392,7 @@ ScenarioStep parseStep(const QList<Token> &tokens)
         expectCount(tokens, 4, "expect TARGET = VALUE");
     } else {
         throw LineError(QStringLiteral("unknown verb \"%1\" (the verbs are wait, key, keys, "
-                                       "click, type, close, answer, expect)")
+                                       "click, type, close, answer, expect, choose, pick)")
                             .arg(v));
     }
     return step;
@@ -370,9 +402,9 @@ ScenarioStep parseStep(const QList<Token> &tokens)
 
 const QStringList &ScenarioParser::windowNames()
 {
-    static const QStringList names = {QStringLiteral("Orologio"), QStringLiteral("Impostazioni"),
+    static const QStringList names = {QStringLiteral("Orologio"),    QStringLiteral("Impostazioni"),
                                       QStringLiteral("Scorciatoie"), QStringLiteral("Informazioni"),
-                                      QStringLiteral("Correzione")};
+                                      QStringLiteral("Correzione"),  QStringLiteral("Registro")};
     return names;
 }
 

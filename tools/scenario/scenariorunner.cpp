@@ -9,12 +9,15 @@
 #include "fakeclock.h"
 #include "platform/qt/geometry.h"
 #include "platform/qt/labelcontrol.h"
+#include "record/qt/registro.h"
+#include "record/recordtext.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -145,6 +149,7 @@ std::optional<ScenarioRunner::Failure>
 ScenarioRunner::run(const Scenario &scenario, const std::function<void(int line)> &beforeStep)
 {
     m_time = m_clock.milliseconds();
+    m_choices.setFolder(QFileInfo(scenario.file).absoluteDir());
     processEvents();
     for (const ScenarioStep &step : scenario.steps) {
         if (beforeStep)
@@ -159,6 +164,11 @@ ScenarioRunner::run(const Scenario &scenario, const std::function<void(int line)
                         QStringLiteral("expected a message box to take the answer %1 given here, "
                                        "found none shown to the end of the scenario")
                             .arg(MessageBoxResponder::answerName(pending->answer))};
+    if (const auto pending = m_choices.firstPending())
+        return Failure {pending->line,
+                        QStringLiteral("expected a file dialog or a list to take the choice %1 "
+                                       "given here, found none shown to the end of the scenario")
+                            .arg(pending->written)};
     return std::nullopt;
 }
 
@@ -166,6 +176,9 @@ QString ScenarioRunner::play(const ScenarioStep &step)
 {
     QString failure = runStep(step);
     processEvents();
+    const QString choiceFailure = m_choices.takeFailure();
+    if (!choiceFailure.isEmpty())
+        failure = choiceFailure;
     const QString boxFailure = m_responder.takeFailure();
     if (!boxFailure.isEmpty())
         failure = boxFailure;
@@ -205,6 +218,12 @@ QString ScenarioRunner::runStep(const ScenarioStep &step)
         return {};
     case ScenarioStep::Verb::Expect:
         return expect(step.target, step.text);
+    case ScenarioStep::Verb::Choose:
+        m_choices.queueFile(step.text, step.line);
+        return {};
+    case ScenarioStep::Verb::Pick:
+        m_choices.queuePick(step.code, step.line);
+        return {};
     }
     return QStringLiteral("unknown step");
 }
@@ -264,7 +283,7 @@ bool ScenarioRunner::blockedByModal(const QWidget *window)
 
 QString ScenarioRunner::neverLoadedHidden(const QString &name, const QString &action) const
 {
-    if (name != QLatin1String("Correzione"))
+    if (name != QLatin1String("Correzione") && name != QLatin1String("Registro"))
         return {};
     const FormSlotBase *slot = m_app.window(name.toStdString());
     if (slot && slot->isVisible())
@@ -538,7 +557,11 @@ std::optional<QString> ScenarioRunner::read(const ScenarioTarget &target, QStrin
         }
         return window->windowTitle();
     }
+    case ScenarioTarget::Kind::RecordRows:
+        return readRecord(target, error);
     case ScenarioTarget::Kind::Control:
+        if (target.control.startsWith(QLatin1String("Riga(")))
+            return readRecord(target, error);
         break;
     }
     QWidget *window = nullptr;
@@ -612,4 +635,32 @@ std::optional<QString> ScenarioRunner::readControl(QObject *control, const Scena
     *error = QStringLiteral("expected %1 to have the property %2, found %3 %4, which has none")
                  .arg(target.written, property, kindOf(control), target.control);
     return std::nullopt;
+}
+
+std::optional<QString> ScenarioRunner::readRecord(const ScenarioTarget &target, QString *error)
+{
+    if (QString hidden
+        = neverLoadedHidden(target.window, QStringLiteral("read %1").arg(target.written));
+        !hidden.isEmpty()) {
+        *error = hidden;
+        return std::nullopt;
+    }
+    auto *window = dynamic_cast<Registro *>(m_app.window(target.window.toStdString())->form());
+    const QAbstractItemModel *table = window->Tabella()->model();
+    if (target.kind == ScenarioTarget::Kind::RecordRows)
+        return QString::number(table->rowCount());
+    // Riga(r): the six cells the table shows, joined as the saved CSV joins them.
+    const int row = target.control.mid(5, target.control.size() - 6).toInt();
+    if (row < 1 || row > table->rowCount()) {
+        *error = QStringLiteral("expected a row %1 in the table of Registro (rows from 1), found "
+                                "%2 rows")
+                     .arg(row)
+                     .arg(table->rowCount());
+        return std::nullopt;
+    }
+    RecordText::Cells cells;
+    for (int column = 0; column < table->columnCount(); ++column)
+        cells.at(static_cast<std::size_t>(column))
+            = table->index(row - 1, column).data().toString().toStdString();
+    return QString::fromStdString(RecordText::csvLine(cells));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "choiceresponder.h"
 #include "scenariostep.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ private:
     std::optional<QString> read(const ScenarioTarget &target, QString *error);
     std::optional<QString> readControl(QObject *control, const ScenarioTarget &target,
                                        QString *error);
+    // Registro.Righe and Registro.Riga(r).Text: the record's table as the window shows it.
+    std::optional<QString> readRecord(const ScenarioTarget &target, QString *error);
 
     // The window's widget, loaded hidden first when it is not loaded.
     QWidget *loadedWindow(const QString &name);
@@ -69,8 +72,8 @@ private:
     // The modal window shown, if any: while it is, no step reaches another window.
     static QWidget *modalWindow();
     static bool blockedByModal(const QWidget *window);
-    // A window that is never loaded hidden (the correction window): the error of a step
-    // that would load it, or empty.
+    // A window that is never loaded hidden (the correction and record windows): the error
+    // of a step that would load it, or empty.
     QString neverLoadedHidden(const QString &name, const QString &action) const;
     void activate(QWidget *window);
     void processEvents();
@@ -78,6 +81,7 @@ private:
     ClockProgram &m_app;
     FakeClock &m_clock;
     MessageBoxResponder &m_responder;
+    ChoiceResponder m_choices;
     std::int64_t m_time = 0;
     qint64 m_ticks = 0;
     qint64 m_waitNanoseconds = 0;

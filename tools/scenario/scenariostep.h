@@ -7,7 +7,7 @@
 #include <vector>
 
 // What a scenario step names: a window, a control of it, a property, or one of the
-// player's own targets (Forms, MsgBox, App).
+// player's own targets (Forms, MsgBox, App, Registro.Righe).
 struct ScenarioTarget
 {
     enum class Kind {
@@ -16,6 +16,7 @@ struct ScenarioTarget
         AppRunning, // App.Running
         Window, // WINDOW.Caption / Loaded / Visible, or a window to close
         Control, // WINDOW.CONTROL(INDEX)[.PROPERTY]
+        RecordRows, // Registro.Righe
     };
 
     Kind kind = Kind::Window;
@@ -28,14 +29,16 @@ struct ScenarioTarget
 // One line of a scenario that does something, already checked for syntax.
 struct ScenarioStep
 {
-    enum class Verb { Wait, Key, Keys, Click, Type, Close, Answer, Expect };
+    enum class Verb { Wait, Key, Keys, Click, Type, Close, Answer, Expect, Choose, Pick };
     enum class Answer { Yes, No, OK };
 
     Verb verb = Verb::Wait;
     int line = 0;
     std::int64_t milliseconds = 0; // wait
-    int code = 0; // key: the Windows-1252 code
-    QString text; // keys: the sequence; type: the text; expect: the value as text
+    int code = 0; // key: the Windows-1252 code; pick: the entry, from 1
+    // keys: the sequence; type: the text; expect: the value as text; choose: the file,
+    // empty for Cancel
+    QString text;
     ScenarioTarget target;
     Answer answer = Answer::Yes;
 };

@@ -8,6 +8,7 @@
 #include "platform/localeconventions.h"
 #include "platform/qt/labelcontrol.h"
 #include "platform/signalslots.h"
+#include "record/moverecord.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,7 +237,75 @@ QString SessionChecker::afterStep(const ScenarioStep &step)
         return QStringLiteral("expected the program to stay ended, found it running again");
     if (QString failure = checkTransition(step, before, m_last); !failure.isEmpty())
         return failure;
+    if (!m_last.paused)
+        m_gameStarted = true;
+    if (QString failure = checkRecordLength(); !failure.isEmpty())
+        return failure;
     return checkInvariants(m_last);
+}
+
+QString SessionChecker::checkRecordLength() const
+{
+    const std::size_t rows = m_app.record().rows().size();
+    if (rows == m_recordRows)
+        return {};
+    return QStringLiteral("expected the record to hold %1 rows, found %2")
+        .arg(m_recordRows)
+        .arg(rows);
+}
+
+QString SessionChecker::checkRecordedMove(int mover, std::int16_t move, std::int64_t used,
+                                          const Snapshot &after)
+{
+    ++m_recordRows;
+    if (QString failure = checkRecordLength(); !failure.isEmpty())
+        return failure;
+    const RecordRow &row = m_app.record().rows().back();
+    const Side side = mover == 0 ? Side::White : Side::Black;
+    const std::int64_t white = std::llround(after.remaining[0]);
+    const std::int64_t black = std::llround(after.remaining[1]);
+    if (!row.isMove() || row.mover() != side || row.moveNumber != move || row.usedSeconds != used
+        || row.faceSeconds[Side::White] != white || row.faceSeconds[Side::Black] != black
+        || row.leftSeconds != row.faceSeconds[side])
+        return QStringLiteral("expected the record's row for %1's move %2: %3 s used, faces %4 "
+                              "and %5 s, found %6's move %7: %8 s used, %9 s left, faces %10 and "
+                              "%11 s")
+            .arg(mover == 0 ? QStringLiteral("White") : QStringLiteral("Black"))
+            .arg(move)
+            .arg(used)
+            .arg(white)
+            .arg(black)
+            .arg(row.isMove() ? QString::fromLatin1(sideName(row.mover()).data())
+                              : QStringLiteral("a correction, not"))
+            .arg(row.moveNumber)
+            .arg(row.usedSeconds)
+            .arg(row.leftSeconds)
+            .arg(row.faceSeconds[Side::White])
+            .arg(row.faceSeconds[Side::Black]);
+    return {};
+}
+
+QString SessionChecker::checkRecordedCorrection(const Snapshot &after)
+{
+    // A correction before the game's first start is no row.
+    if (!m_gameStarted)
+        return checkRecordLength();
+    ++m_recordRows;
+    if (QString failure = checkRecordLength(); !failure.isEmpty())
+        return failure;
+    const RecordRow &row = m_app.record().rows().back();
+    if (row.isMove() || row.moveNumber != after.move
+        || row.faceSeconds[Side::White] != std::llround(after.remaining[0])
+        || row.faceSeconds[Side::Black] != std::llround(after.remaining[1]))
+        return QStringLiteral("expected the record's row for the correction: move %1, faces %2 "
+                              "and %3 s, found move %4, faces %5 and %6 s")
+            .arg(after.move)
+            .arg(std::llround(after.remaining[0]))
+            .arg(std::llround(after.remaining[1]))
+            .arg(row.moveNumber)
+            .arg(row.faceSeconds[Side::White])
+            .arg(row.faceSeconds[Side::Black]);
+    return {};
 }
 
 QString SessionChecker::checkInvariants(const Snapshot &now)
@@ -435,6 +505,9 @@ QString SessionChecker::checkNewGame(const Snapshot &after)
     m_flagged = {false, false};
     m_red = {m_shown[0] < 0, m_shown[1] < 0};
     startStretch(after);
+    m_recordRows = 0;
+    m_gameStarted = false;
+    m_turnUsed = 0;
     return {};
 }
 
@@ -493,6 +566,7 @@ QString SessionChecker::checkStop(const Snapshot &before, const Snapshot &after)
                                   : "the waiting player's time, untouched by the stop",
                         credited, after.remaining[w]);
     m_held += hourglass ? 0 : -charged;
+    m_turnUsed += charged;
     if (statusText() != QLatin1String("Orologio: fermato"))
         return QStringLiteral("expected the status \"Orologio: fermato\" at a stop, found "
                               "\"%1\"")
@@ -548,7 +622,9 @@ QString SessionChecker::checkMove(const Snapshot &before, const Snapshot &after)
     if (statusText() != status)
         return QStringLiteral("expected the status \"%1\" after the move, found \"%2\"")
             .arg(status, statusText());
-    return {};
+    // The move used every running period of the turn, stops left out.
+    const std::int64_t used = std::exchange(m_turnUsed, 0) + charged;
+    return checkRecordedMove(mover, before.move, used, after);
 }
 
 QString SessionChecker::checkCorrection(const Snapshot &before, const Snapshot &after)
@@ -559,12 +635,14 @@ QString SessionChecker::checkCorrection(const Snapshot &before, const Snapshot &
                                    after.facts(), statusText(), &applied);
         !failure.isEmpty() || !applied)
         return failure;
-    // Both faces start afresh: black, shown as set, free to flag again.
+    // Both faces start afresh: black, shown as set, free to flag again. The next move
+    // counts from the corrected time.
     m_shown = applied->seconds;
     m_flagged = {false, false};
     m_red = {false, false};
     startStretch(after);
-    return {};
+    m_turnUsed = 0;
+    return checkRecordedCorrection(after);
 }
 
 QString SessionChecker::checkBehindModal(const Snapshot &before, const Snapshot &after)

@@ -22,7 +22,9 @@ class ClockProgram;
 // new game or an increment changes the time the two players hold between them; an OK of
 // the correction window sets what its fields said, or, with a field out of range, nothing.
 // While that modal window is shown, a step on another window (a key, a click, a text
-// typed, a close box) reaches nothing: every window shows what it showed before.
+// typed, a close box) reaches nothing: every window shows what it showed before. The
+// record of the moves gains a row with each move and each correction after the game's
+// first start, and agrees with what the faces were given.
 class SessionChecker
 {
 public:
@@ -66,6 +68,11 @@ private:
     QString checkCorrection(const Snapshot &before, const Snapshot &after);
     QString checkBehindModal(const Snapshot &before, const Snapshot &after);
     void startStretch(const Snapshot &now);
+    // The record's newest row after a move or a correction, and its length after any step.
+    QString checkRecordedMove(int mover, std::int16_t move, std::int64_t used,
+                              const Snapshot &after);
+    QString checkRecordedCorrection(const Snapshot &after);
+    QString checkRecordLength() const;
 
     // The selected mode as the clock reads it (-1: none), and a field's number; from the
     // Options dialog when it is loaded, else from its stored copy, which fills it.
@@ -92,4 +99,10 @@ private:
     // move's end.
     std::array<bool, 2> m_red {};
     double m_largestFraction = 0;
+    // The record: the rows it must hold, whether the game has started since its new game
+    // (a correction before that is no row), and the seconds the player to move has used on
+    // this move in the running periods before the present one.
+    std::size_t m_recordRows = 0;
+    bool m_gameStarted = false;
+    std::int64_t m_turnUsed = 0;
 };

@@ -264,6 +264,11 @@ void Orologio::createMenus()
         if (!m_session.isClockRunning())
             m_host.showWindow(MainWindowHost::Window::Correction);
     });
+    // Always at hand, running or stopped: it only shows what the clock has told.
+    connect(addItem(clock, "mnuClockRecord", QStringLiteral("Tempi delle mosse..."),
+                    QKeySequence(QStringLiteral("Ctrl+R"))),
+            &QAction::triggered, this,
+            [this] { m_host.showWindow(MainWindowHost::Window::Record); });
     // F11 and Escape are no keys of the clock's table: the faces never see them.
     m_mnuClockFullScreen = addItem(clock, "mnuClockFullScreen", QStringLiteral("Schermo intero"),
                                    QKeySequence(Qt::Key_F11));

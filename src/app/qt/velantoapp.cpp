@@ -8,6 +8,7 @@
 #include "keyboard/qt/scorciatoie.h"
 #include "platform/qt/announcer.h"
 #include "platform/qt/formwindow.h"
+#include "record/qt/registro.h"
 #include "settings/qt/impostazioni.h"
 
 #include <QEvent>
@@ -65,6 +66,13 @@ std::unique_ptr<Form> VelantoApp::makeCorrection(MainWindowForm &mainWindow)
 {
     auto &window = dynamic_cast<Orologio &>(mainWindow);
     return prepared(std::make_unique<Correzione>(window.session(), window.announcer()));
+}
+
+std::unique_ptr<Form> VelantoApp::makeRecord(MainWindowForm &mainWindow, MoveRecord &record)
+{
+    auto &window = dynamic_cast<Orologio &>(mainWindow);
+    return prepared(
+        std::make_unique<Registro>(record, m_program.locale(), window, window.announcer()));
 }
 
 // Windows still loaded at the end are destroyed without their handlers, dialogs first.

@@ -60,6 +60,7 @@ private:
     std::unique_ptr<ShortcutsForm> makeShortcuts(ShortcutsDialogHost &host) override;
     std::unique_ptr<Form> makeAbout() override;
     std::unique_ptr<Form> makeCorrection(MainWindowForm &mainWindow) override;
+    std::unique_ptr<Form> makeRecord(MainWindowForm &mainWindow, MoveRecord &record) override;
     void programEnded() override;
 
     // ClockEvents: the screen is kept awake while the clock runs.

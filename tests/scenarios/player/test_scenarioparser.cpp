@@ -185,6 +185,28 @@ void TestScenarioParser::validLine_data()
                                     << ""
                                     << "Running"
                                     << "True" << qint64(0) << 0;
+    QTest::newRow("the record's rows")
+        << "expect Registro.Righe = 2" << int(V::Expect) << "Registro"
+        << ""
+        << "Righe"
+        << "2" << qint64(0) << 0;
+    QTest::newRow("a row of the record")
+        << "expect Registro.Riga(1).Text = \"1;Bianco\"" << int(V::Expect) << "Registro"
+        << "Riga(1)"
+        << "Text"
+        << "1;Bianco" << qint64(0) << 0;
+    QTest::newRow("choose a file") << "choose \"partita.pgn\"" << int(V::Choose) << ""
+                                   << ""
+                                   << ""
+                                   << "partita.pgn" << qint64(0) << 0;
+    QTest::newRow("choose Cancel") << "choose Cancel" << int(V::Choose) << ""
+                                   << ""
+                                   << ""
+                                   << "" << qint64(0) << 0;
+    QTest::newRow("pick") << "pick 12" << int(V::Pick) << ""
+                          << ""
+                          << ""
+                          << "" << qint64(0) << 12;
 }
 
 void TestScenarioParser::validLine()
@@ -282,6 +304,18 @@ void TestScenarioParser::invalidLine_data()
                                   << "a blank must follow the closing double quote";
     QTest::newRow("trailing comment") << "expect Forms = \"\" # none"
                                       << "too many arguments";
+    QTest::newRow("choose a bare word") << "choose partita.pgn"
+                                        << "a file in double quotes or Cancel";
+    QTest::newRow("choose nothing") << "choose \"\""
+                                    << "the file to choose is not empty";
+    QTest::newRow("pick from zero") << "pick 0"
+                                    << "an entry from 1";
+    QTest::newRow("pick a name") << "pick \"2\""
+                                 << "an entry from 1";
+    QTest::newRow("a row's caption") << "expect Registro.Riga(1).Caption = \"\""
+                                     << "Registro.Riga(r).Text";
+    QTest::newRow("a row elsewhere") << "expect Orologio.Riga(1).Text = \"\""
+                                     << "Registro.Riga(r).Text";
 }
 
 void TestScenarioParser::invalidLine()
