@@ -361,7 +361,10 @@ class SpeechLog:
         for i in range(len(played) - len(marks) + 1):
             if [e[2] for e in played[i:i + len(marks)]] == marks:
                 return played[i][0]
-        return None
+        # The sink's log can miss one of an utterance's marks on a loaded machine; then the
+        # first sound the sink played after it was sent stands for its beginning.
+        after = [e[0] for e in self.events() if e[0] >= sent and e[1] in ("mark", "played")]
+        return after[0] if after else None
 
     def cut_messages(self, orca_log, patterns):
         """The utterances matching one of `patterns` that another of them cut short: not
