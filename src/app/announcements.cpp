@@ -56,30 +56,10 @@ int speakingMilliseconds(std::size_t characters)
 
 std::optional<std::string> LowTimeWarnings::update(bool running, Side face, TimeValue remaining)
 {
-    if (!running) {
-        m_inPeriod = false;
+    const auto crossed = m_points.update(running, face, remaining);
+    if (!crossed || roundedAbsoluteSeconds(remaining) == 0 || remaining < 0)
         return std::nullopt;
-    }
-    const std::int64_t seconds = remaining < 0 ? 0 : roundedAbsoluteSeconds(remaining);
-    if (!m_inPeriod || face != m_face) {
-        // A new period: only the points still ahead of the player are said in it.
-        m_inPeriod = true;
-        m_face = face;
-        for (std::size_t i = 0; i < Points.size(); ++i)
-            m_armed[i] = seconds > Points[i];
-        return std::nullopt;
-    }
-    // A tick held up past more than one point says the nearest to the flag only.
-    std::optional<std::size_t> crossed;
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-        if (m_armed[i] && seconds <= Points[i]) {
-            m_armed[i] = false;
-            crossed = i;
-        }
-    }
-    if (!crossed || seconds == 0)
-        return std::nullopt;
-    return std::string(sideName(face)) + ": " + spokenDuration(Points[*crossed]);
+    return std::string(sideName(face)) + ": " + spokenDuration(m_points.point(*crossed));
 }
 
 } // namespace Announcements

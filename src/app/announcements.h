@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/periodpoints.h"
 #include "engine/side.h"
 #include "platform/timevalue.h"
 
@@ -47,18 +48,13 @@ int speakingMilliseconds(std::size_t characters);
 class LowTimeWarnings
 {
 public:
-    // Seconds left, highest first.
-    static constexpr std::array<int, 2> Points {60, 10};
-
     // Called at every tick with the running face and its live remaining time, or with
     // running false while the clock stands; returns the warning to say now, if any.
     std::optional<std::string> update(bool running, Side face, TimeValue remaining);
 
 private:
-    bool m_inPeriod = false;
-    Side m_face = Side::White;
-    // The points still to be said in this period.
-    std::array<bool, Points.size()> m_armed {};
+    // One minute and ten seconds left; the flag has its own message.
+    PeriodPoints<2> m_points {{60, 10}};
 };
 
 } // namespace Announcements

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/periodpoints.h"
 #include "engine/side.h"
 #include "platform/timevalue.h"
 
@@ -16,15 +17,17 @@ class SoundCues
 public:
     enum class Cue { LowTime, Flag };
 
-    static constexpr int LowTimeSeconds = 10;
-
     // Called at every tick with the running face and its live remaining time, or with
     // running false while the clock stands; returns the sound to give now, if any.
-    std::optional<Cue> update(bool running, Side face, TimeValue remaining);
+    std::optional<Cue> update(bool running, Side face, TimeValue remaining)
+    {
+        const auto crossed = m_points.update(running, face, remaining);
+        if (!crossed)
+            return std::nullopt;
+        return *crossed == 0 ? Cue::LowTime : Cue::Flag;
+    }
 
 private:
-    bool m_inPeriod = false;
-    Side m_face = Side::White;
-    bool m_lowTimeArmed = false;
-    bool m_flagArmed = false;
+    // Ten seconds left, and the flag's second.
+    PeriodPoints<2> m_points {{10, 0}};
 };
