@@ -183,14 +183,27 @@ void Registro::recordCleared()
     m_chart->recordChanged();
 }
 
+void Registro::closeEvent(QCloseEvent *event)
+{
+    if (m_dialogsOpen > 0) {
+        event->ignore();
+        return;
+    }
+    FormWidget<Form>::closeEvent(event);
+}
+
 void Registro::ComandoClick(int index)
 {
     switch (index) {
     case 0:
+        ++m_dialogsOpen;
         saveCsv();
+        --m_dialogsOpen;
         break;
     case 1:
+        ++m_dialogsOpen;
         writePgnTimes();
+        --m_dialogsOpen;
         break;
     case 2:
         requestUnload();

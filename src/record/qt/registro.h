@@ -49,6 +49,10 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // While one of the window's own file dialogs, lists or message boxes runs, the close box
+    // does nothing: the window must outlive the dialog that runs inside it.
+    void closeEvent(QCloseEvent *event) override;
+
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -86,5 +90,7 @@ private:
     RecordChart *m_chart = nullptr;
     std::array<QPushButton *, CommandCount> m_buttons {};
     // The folder the last file was chosen in, where the next dialog opens.
+    // The dialogs of a button, running now.
+    int m_dialogsOpen = 0;
     QString m_folder;
 };
