@@ -48,6 +48,7 @@ private Q_SLOTS:
     void shortcuts();
     void followsTheGame();
     void reopenedBeforeTheOldIsDeleted();
+    void closeBoxWaitsForItsDialog();
     void namesAndAnnouncement();
     void wholeFileKeepsTheEarlierFile_data();
     void wholeFileKeepsTheEarlierFile();
@@ -215,6 +216,25 @@ void TestRegistro::shortcuts()
     // None of them reached the clock.
     QCOMPARE(m_app->session().isClockRunning(), false);
     QCOMPARE(status(), QStringLiteral("Velanto 3.0 Beta Version 4"));
+}
+
+void TestRegistro::closeBoxWaitsForItsDialog()
+{
+    Registro &window = opened();
+    // The close box while its save dialog runs: closing then would free the dialog from
+    // inside its own loop. The window stays until the dialog is done.
+    bool stayedLoaded = false;
+    QTimer::singleShot(0, this, [this, &window, &stayedLoaded] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        window.close();
+        QCoreApplication::sendPostedEvents(&window, QEvent::DeferredDelete);
+        stayedLoaded = m_app->registro().isLoaded();
+        dialog->reject();
+    });
+    QTest::mouseClick(window.Comando(0), Qt::LeftButton);
+    QVERIFY(stayedLoaded);
+    QVERIFY(m_app->registro().isLoaded());
 }
 
 void TestRegistro::followsTheGame()
